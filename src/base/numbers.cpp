@@ -1,0 +1,121 @@
+#include "base/numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qavo::base {
+
+float val(const std::string& text) {
+  std::string number;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto skip_blanks = [&] {
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  };
+  skip_blanks();
+  if (i < n && (text[i] == '+' || text[i] == '-')) number.push_back(text[i++]);
+  bool digits = false, point = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      number.push_back(c);
+      digits = true;
+    } else if (c == '.' && !point) {
+      number.push_back(c);
+      point = true;
+    } else if (c == ' ') {
+      continue;  // blanks inside a number are skipped, as the classic reader does
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0.0f;
+  if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    std::string exponent = "e";
+    std::size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) exponent.push_back(text[j++]);
+    bool exp_digits = false;
+    while (j < n && text[j] >= '0' && text[j] <= '9') {
+      exponent.push_back(text[j++]);
+      exp_digits = true;
+    }
+    if (exp_digits) number += exponent;
+  }
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (!std::isfinite(value) || std::fabs(value) > 3.4e38) return 0.0f;
+  return static_cast<float>(value);
+}
+
+float round_decimals(float x, int decimals) {
+  float scale = 1.0f;
+  for (int i = 0; i < decimals; ++i) scale *= 10.0f;
+  return std::floor(x * scale + 0.5f) / scale;
+}
+
+int round_half_even(float x) { return static_cast<int>(std::nearbyint(x)); }
+
+std::string shortest_digits(float value) {
+  if (!std::isfinite(value)) return "0";
+  if (value == 0.0f) return "0";
+  char buffer[64];
+  // The fewest significant digits (up to 7) that read back as the same float.
+  for (int precision = 1; precision <= 7; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
+    if (static_cast<float>(std::strtod(buffer, nullptr)) == value || precision == 7) break;
+  }
+  // buffer holds d.ddde[+-]XX: write it out in fixed notation.
+  std::string text = buffer;
+  const bool negative = text[0] == '-';
+  if (negative) text.erase(0, 1);
+  const std::size_t e = text.find('e');
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  std::string digits;
+  for (std::size_t k = 0; k < e; ++k)
+    if (text[k] != '.') digits.push_back(text[k]);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out;
+  const int point = exponent + 1;  // digits before the decimal point
+  if (point <= 0) {
+    out = "." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    out = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    out = digits.substr(0, static_cast<std::size_t>(point)) + "." +
+          digits.substr(static_cast<std::size_t>(point));
+  }
+  return negative ? "-" + out : out;
+}
+
+std::string number_text(float value) {
+  const std::string digits = shortest_digits(value);
+  return digits[0] == '-' ? digits : " " + digits;
+}
+
+std::string plain_number(float value) { return number_text(value) + " "; }
+
+std::string trim_left(const std::string& text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+std::string trim(const std::string& text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) return "";
+  const std::size_t end = text.find_last_not_of(' ');
+  return text.substr(start, end - start + 1);
+}
+
+std::string right_justify(const std::string& text, int width) {
+  const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+  if (text.size() >= w) return text.substr(0, w);
+  return std::string(w - text.size(), ' ') + text;
+}
+
+std::string pad_right(const std::string& text, int width) {
+  std::string out = text;
+  out.resize(width > 0 ? static_cast<std::size_t>(width) : 0, ' ');
+  return out;
+}
+
+}  // namespace qavo::base

@@ -1,0 +1,46 @@
+// Numbers as the program reads and writes them in text.
+#pragma once
+
+#include <string>
+
+namespace qavo::base {
+
+// The numeric value of a text, the way every field and record is read:
+// blanks are skipped, an optional sign, digits with one decimal point and an
+// optional exponent ("1e6", "2E4") are taken, reading stops at the first
+// character that cannot belong to the number; an empty or blank text is 0.
+float val(const std::string& text);
+
+// Rounding to d decimals as the program does it everywhere:
+// INT(x * 10^d + 0.5) / 10^d, in single precision.
+float round_decimals(float x, int decimals);
+
+// Nearest whole number with halves going to the even one (the centring rule
+// and the reading of header counts).
+int round_half_even(float x);
+
+// The shortest decimal form of a single-precision value with at most 7
+// significant digits, no trailing zeros after the point, no point for whole
+// numbers and no zero before the point of values between -1 and 1 (".5",
+// "-.25"). No sign for positive values.
+std::string shortest_digits(float value);
+
+// A number text: shortest_digits with a leading blank for zero and positive
+// values, or "-" for negative ones (" 12", " .5", "-1.5").
+std::string number_text(float value);
+
+// A plain number: the number text followed by one trailing blank (" 12 ").
+std::string plain_number(float value);
+
+// Strips leading and trailing blanks.
+std::string trim(const std::string& text);
+std::string trim_left(const std::string& text);
+
+// text right-justified in width columns (blanks in front); a longer text is
+// cut to its first width characters.
+std::string right_justify(const std::string& text, int width);
+
+// text padded with blanks (or cut) to exactly width characters, left-aligned.
+std::string pad_right(const std::string& text, int width);
+
+}  // namespace qavo::base

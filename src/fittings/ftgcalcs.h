@@ -1,0 +1,38 @@
+// FTGCALCS: the loss coefficients of a section's numbered ASHRAE fittings,
+// interpolated from the tables of FITTINGS.DAT.
+#pragma once
+
+#include "fittings/fittings_data.h"
+#include "job/section.h"
+
+namespace qavo::fittings {
+
+// What the calculation needs to know about the section.
+struct SectionGeometry {
+  float V = 0;  // velocity, fpm
+  float D = 0;  // diameter or equivalent diameter, in.
+  float H = 0;  // narrow (minor) dimension, in.
+  float W = 0;  // wide (major) dimension, in.
+  float A = 0;  // cross-section area, in^2
+  float Q = 0;  // air flow, cfm
+  int DuctShape = job::kRound;
+  int Application = job::kAirDistribution;
+};
+
+// The one value that survives from one call to the next.
+struct FtgCalcsState {
+  float OpeningRatio = 0;
+};
+
+struct FittingSums {
+  float MainCSum = 0;
+  float BranchCSum = 0;
+};
+
+// Writes text[6] and text[7] of every used slot of the section and returns the
+// sums. Never shows or asks anything. A fitting that cannot be computed gets
+// C = 0 and is marked not_computed.
+FittingSums FTGCALCS(const FittingsData& data, FtgCalcsState& state, job::Section& section,
+                     const SectionGeometry& geometry);
+
+}  // namespace qavo::fittings

@@ -1,0 +1,88 @@
+// A duct section and its fittings as the program holds them in memory: the
+// fields of the section record and its six fitting slots. Section entry,
+// fitting entry, the sizing core and the reports all share this one struct.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace qavo::job {
+
+// Stored on disk in the section record: never renumber.
+enum SizingMethodCode : int {
+  kMethodNone = 0,
+  kConstantVelocity = 1,
+  kEqualFriction = 2,
+  kStaticRegain = 3,
+};
+
+// Stored on disk in the section record: never renumber.
+enum DuctShapeCode : int {
+  kShapeNone = 0,
+  kRound = 1,
+  kRectangular = 2,
+  kFlatOval = 3,
+};
+
+// Stored on disk in the section record: never renumber. 1-5 are the roughness
+// categories themselves.
+inline constexpr int kRoughnessJobStandard = 0;
+inline constexpr int kRoughnessFlexible = 6;
+
+// Stored on disk in record 3: never renumber.
+inline constexpr int kAirDistribution = 1;
+inline constexpr int kExhaust = 2;
+
+inline constexpr int kMaxFittings = 6;
+inline constexpr int kMaxSections = 999;
+
+// One numbered ASHRAE fitting slot. text[1..4] are the values as entered
+// (FittingParam1-4), text[5] the free-area ratio of a screen (empty when none),
+// text[6] and text[7] the main and branch loss coefficients written by the
+// fitting calculation. text[0] is unused.
+struct FittingSlot {
+  int FittingGroup = 0;   // 1-7; 0 = empty slot
+  int FittingNumber = 0;  // number after the point; 0 = empty slot
+  std::array<std::string, 8> text{};
+  // Set by the fitting calculation when this fitting could not be computed
+  // (missing table, a value that would divide by zero): its C is taken as 0.
+  bool not_computed = false;
+
+  bool used() const { return FittingGroup > 0 && FittingNumber > 0; }
+};
+
+struct Section {
+  float PathPressureDrop = 0;      // in. water, path start through this section
+  int SectionNo = 0;
+  int PrevSectionNo = 0;
+  int DuctShape = kShapeNone;
+  float AirFlow = 0;               // cfm
+  float DuctLength = 0;            // ft
+  float SizeA = 0;                 // in.; round: diameter; else narrow dimension
+  float SizeB = 0;                 // in.; round: 0; else wide dimension
+  float FittingEqLength = 0;       // ft
+  float FittingDirectDrop = 0;     // in. water
+  float FittingCSum = 0;           // sum of C factors entered directly
+  float ActualVelocity = 0;        // fpm
+  int SizingMethod = kMethodNone;
+  float DesignVelocity = 0;        // fpm
+  float BranchPathPressureDrop = 0;  // in. water
+  int AshraeFittingCount = 0;      // 0-6
+  int SectionRoughness = kRoughnessJobStandard;
+  int FlexCompressionPct = 0;      // 0-100
+  float DesignFrictionRate = 0;    // in. water/100 ft
+  float ActualFrictionRate = 0;    // in. water/100 ft
+
+  std::array<FittingSlot, kMaxFittings + 1> fittings{};  // slots 1-6; 0 unused
+};
+
+// The job's design parameters, as the engine needs them (record 3).
+struct DesignParameters {
+  int JobRoughness = 3;   // 1-5
+  float DryBulb = 94;     // deg F
+  float WetBulb = 77;     // deg F
+  int Altitude = 0;       // ft
+  int Application = kAirDistribution;
+};
+
+}  // namespace qavo::job

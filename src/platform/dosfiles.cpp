@@ -1,0 +1,179 @@
+#include "platform/dosfiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace qavo::platform {
+
+RecordFile::RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.fd_;
+    writable_ = other.writable_;
+    record_length_ = other.record_length_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+    other.writable_ = false;
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() { close(); }
+
+std::string RecordFile::open(const std::filesystem::path& path, int record_length) {
+  close();
+  record_length_ = record_length;
+  path_ = path;
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  writable_ = fd_ >= 0;
+  if (fd_ < 0) {
+    const int create_error = errno;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return path.filename().string() + ": " + std::strerror(create_error);
+  }
+  return "";
+}
+
+std::string RecordFile::open_read_only(const std::filesystem::path& path, int record_length) {
+  close();
+  record_length_ = record_length;
+  path_ = path;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  writable_ = false;
+  if (fd_ < 0) return path.filename().string() + ": " + std::strerror(errno);
+  return "";
+}
+
+void RecordFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  writable_ = false;
+}
+
+std::string RecordFile::read(long n) const {
+  std::string data(static_cast<std::size_t>(record_length_), ' ');
+  if (fd_ < 0 || n < 1) return data;
+  const off_t offset = static_cast<off_t>(n - 1) * record_length_;
+  std::size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t r = ::pread(fd_, data.data() + got, data.size() - got,
+                              offset + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  // Whatever the file does not hold reads as blanks.
+  std::fill(data.begin() + static_cast<std::ptrdiff_t>(got), data.end(), ' ');
+  return data;
+}
+
+std::string RecordFile::write(long n, const std::string& data) {
+  if (fd_ < 0) return "file not open";
+  if (!writable_) return path_.filename().string() + ": the file cannot be written";
+  if (n < 1) return "bad record number";
+  std::string record = data;
+  record.resize(static_cast<std::size_t>(record_length_), ' ');
+  const off_t offset = static_cast<off_t>(n - 1) * record_length_;
+  std::size_t done = 0;
+  while (done < record.size()) {
+    const ssize_t w = ::pwrite(fd_, record.data() + done, record.size() - done,
+                               offset + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return path_.filename().string() + ": " + std::strerror(errno ? errno : ENOSPC);
+    done += static_cast<std::size_t>(w);
+  }
+  return "";
+}
+
+long RecordFile::record_count() const {
+  if (fd_ < 0 || record_length_ <= 0) return 0;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return 0;
+  return static_cast<long>((st.st_size + record_length_ - 1) / record_length_);
+}
+
+std::string delete_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  if (ec) return path.filename().string() + ": " + ec.message();
+  return "";
+}
+
+void Drives::map(char drive, std::filesystem::path folder) {
+  const int index = std::toupper(static_cast<unsigned char>(drive)) - 'A';
+  if (index >= 0 && index < 10) folders_[static_cast<std::size_t>(index)] = std::move(folder);
+}
+
+std::optional<std::filesystem::path> Drives::folder(char drive) const {
+  const int index = std::toupper(static_cast<unsigned char>(drive)) - 'A';
+  if (index < 0 || index >= 10) return std::nullopt;
+  return folders_[static_cast<std::size_t>(index)];
+}
+
+bool dos_pattern_matches(const std::string& pattern, const std::string& name) {
+  // Classic glob matching with * and ?, ignoring case.
+  std::size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+  auto same = [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) ==
+           std::toupper(static_cast<unsigned char>(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+int FileSearch::find_first(const Drives& drives, const std::string& pattern, std::string& found) {
+  names_.clear();
+  next_ = 0;
+  std::string file_pattern = pattern;
+  std::optional<std::filesystem::path> folder;
+  if (pattern.size() >= 2 && pattern[1] == ':') {
+    folder = drives.folder(pattern[0]);
+    file_pattern = pattern.substr(2);
+  }
+  const auto nul = file_pattern.find('\0');
+  if (nul != std::string::npos) file_pattern.resize(nul);
+  if (folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(*folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      std::error_code type_error;
+      if (!it->is_regular_file(type_error)) continue;
+      const std::string name = it->path().filename().string();
+      if (dos_pattern_matches(file_pattern, name)) names_.push_back(name);
+    }
+    std::sort(names_.begin(), names_.end());
+  }
+  return find_next(found);
+}
+
+int FileSearch::find_next(std::string& found) {
+  if (next_ >= names_.size()) return kNoMoreFiles;
+  found = names_[next_++];
+  return 0;
+}
+
+OsVersion os_version() { return {3, 30}; }
+
+}  // namespace qavo::platform

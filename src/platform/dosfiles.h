@@ -1,0 +1,90 @@
+// Files as the program knows them: random-access files of fixed-length
+// records, deleting a file, and finding files by pattern on drives A-J.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qavo::platform {
+
+// A random-access file of fixed-length records numbered from 1. Opening creates
+// the file empty when it is missing; a record past the end reads as blanks.
+// Every write goes straight to the file, so what was written survives any stop.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  ~RecordFile();
+
+  // Opens (creating when missing) for reading and writing; falls back to
+  // read-only when the file cannot be written. Returns an error text or "".
+  std::string open(const std::filesystem::path& path, int record_length);
+  // Opens an existing file for reading only; never creates it.
+  std::string open_read_only(const std::filesystem::path& path, int record_length);
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  bool writable() const { return writable_; }
+  int record_length() const { return record_length_; }
+  const std::filesystem::path& path() const { return path_; }
+
+  // Record n (from 1), exactly record_length bytes; blanks where the file ends.
+  std::string read(long n) const;
+  // Writes record n (padded with blanks or cut to the record length).
+  // Returns an error text or "" on success.
+  std::string write(long n, const std::string& data);
+  // Number of whole or partial records in the file.
+  long record_count() const;
+
+ private:
+  int fd_ = -1;
+  bool writable_ = false;
+  int record_length_ = 0;
+  std::filesystem::path path_;
+};
+
+// Removes a file; a missing file is no error. Returns an error text or "".
+std::string delete_file(const std::filesystem::path& path);
+
+// Drives A to J, each mapped to a folder.
+class Drives {
+ public:
+  void map(char drive, std::filesystem::path folder);
+  // The folder of a drive letter (either case), or nothing when unmapped.
+  std::optional<std::filesystem::path> folder(char drive) const;
+
+ private:
+  std::array<std::optional<std::filesystem::path>, 10> folders_{};
+};
+
+// Find-first / find-next over one folder with a DOS pattern ("*.DTA",
+// "JOB?.DTA"), case-insensitive. An unmapped or unreadable drive finds nothing.
+class FileSearch {
+ public:
+  static constexpr int kNoMoreFiles = 256 + 18;
+  // pattern is "X:NAME.EXT" with wildcards, or a bare pattern for drive "default".
+  // Returns 0 and the first name, or kNoMoreFiles.
+  int find_first(const Drives& drives, const std::string& pattern, std::string& found);
+  int find_next(std::string& found);
+
+ private:
+  std::vector<std::string> names_;
+  std::size_t next_ = 0;
+};
+
+// Does a DOS-style pattern (with * and ?) match a file name, ignoring case?
+bool dos_pattern_matches(const std::string& pattern, const std::string& name);
+
+// The operating-system version the program is told: one that passes start-up.
+struct OsVersion {
+  int major = 0;
+  int minor = 0;
+};
+OsVersion os_version();
+
+}  // namespace qavo::platform

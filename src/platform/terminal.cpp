@@ -1,0 +1,2 @@
+// Replaced by the ncursesw presenter.
+#include "platform/terminal.h"
