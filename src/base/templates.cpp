@@ -1,0 +1,156 @@
+#include "base/templates.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "base/numbers.h"
+
+namespace qavo::base {
+
+namespace {
+
+// A value a template can print: NaN as 0, infinities as the largest single.
+float printable(float value) {
+  if (std::isnan(value)) return 0.0f;
+  if (std::isinf(value)) return value < 0.0f ? -FLT_MAX : FLT_MAX;
+  return value;
+}
+
+float rounded(float value, int decimals) {
+  const float r = round_decimals(value, decimals);
+  // Scaling overflows only for values far beyond any decimals anyway.
+  return std::isfinite(r) ? r : value;
+}
+
+// The digits of a value with a fixed number of decimals, at least one digit
+// before the point and "-" for negative values.
+std::string fixed_text(float value, int decimals) {
+  const float r = rounded(value, decimals);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals,
+                static_cast<double>(r == 0.0f ? 0.0f : r));  // never "-0"
+  return buffer;
+}
+
+std::string field_text(float value, const NumberField& field) {
+  std::string text = fixed_text(value, field.decimals);
+  if (field.point && field.decimals == 0) text += ".";  // "###." shows its point
+  return text;
+}
+
+// Writes one value into out; returns how many template characters after the
+// field it used as well (0 or 1).
+using FieldWriter = std::size_t (*)(std::string& out, float value, const NumberField& field,
+                                    std::string_view pattern);
+
+std::size_t screen_field(std::string& out, float value, const NumberField& field,
+                         std::string_view) {
+  const std::string text = field_text(value, field);
+  if (static_cast<int>(text.size()) <= field.width)
+    out += right_justify(text, field.width);
+  else
+    out += "%" + text;
+  return 0;
+}
+
+std::size_t record_field(std::string& out, float value, const NumberField& field,
+                         std::string_view pattern) {
+  std::string text = field_text(value, field);
+  if (static_cast<int>(text.size()) <= field.width) {
+    out += right_justify(text, field.width);
+    return 0;
+  }
+  const std::size_t after = field.start + static_cast<std::size_t>(field.width);
+  const std::size_t spare = after < pattern.size() && pattern[after] == ' ' ? 1 : 0;
+  const int full = field.width + static_cast<int>(spare);
+  for (int decimals = field.decimals; decimals >= 0; --decimals) {
+    text = fixed_text(value, decimals);
+    if (static_cast<int>(text.size()) <= field.width) {
+      out += right_justify(text, field.width);
+      return 0;
+    }
+    if (static_cast<int>(text.size()) <= full) {
+      out += text;
+      return spare;
+    }
+  }
+  // Not even the whole number fits: the nearest value the full width holds.
+  if (value >= 0.0f)
+    out += std::string(static_cast<std::size_t>(full), '9');
+  else if (full >= 2)
+    out += "-" + std::string(static_cast<std::size_t>(full - 1), '9');
+  else
+    out += "0";
+  return spare;
+}
+
+std::string fill(std::string_view pattern, std::span<const float> values, FieldWriter write) {
+  const std::vector<NumberField> fields = number_fields(pattern);
+  if (fields.empty()) return std::string(pattern);
+  std::string out;
+  std::size_t position = 0;  // next template character to copy
+  std::size_t next = 0;      // next field
+  for (const float value : values) {
+    if (next == fields.size()) {
+      out.append(pattern.substr(position));
+      position = 0;
+      next = 0;
+    }
+    const NumberField& field = fields[next++];
+    out.append(pattern.substr(position, field.start - position));
+    const std::size_t used = write(out, printable(value), field, pattern);
+    position = field.start + static_cast<std::size_t>(field.width) + used;
+  }
+  // The text after the last value, up to the next field or the end.
+  if (next == fields.size())
+    out.append(pattern.substr(position));
+  else if (fields[next].start > position)
+    out.append(pattern.substr(position, fields[next].start - position));
+  return out;
+}
+
+}  // namespace
+
+std::vector<NumberField> number_fields(std::string_view pattern) {
+  std::vector<NumberField> fields;
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    if (pattern[i] != '#') {
+      ++i;
+      continue;
+    }
+    NumberField field;
+    field.start = i;
+    while (i < pattern.size() && pattern[i] == '#') ++i;
+    if (i < pattern.size() && pattern[i] == '.') {
+      field.point = true;
+      ++i;
+      while (i < pattern.size() && pattern[i] == '#') {
+        ++i;
+        ++field.decimals;
+      }
+    }
+    field.width = static_cast<int>(i - field.start);
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+std::string fill_template(std::string_view pattern, std::span<const float> values) {
+  return fill(pattern, values, screen_field);
+}
+
+std::string fill_template(std::string_view pattern, std::initializer_list<float> values) {
+  return fill(pattern, std::span<const float>(values.begin(), values.size()), screen_field);
+}
+
+std::string fill_record_template(std::string_view pattern, std::span<const float> values) {
+  return fill(pattern, values, record_field);
+}
+
+std::string fill_record_template(std::string_view pattern, std::initializer_list<float> values) {
+  return fill(pattern, std::span<const float>(values.begin(), values.size()), record_field);
+}
+
+}  // namespace qavo::base

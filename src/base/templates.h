@@ -1,0 +1,48 @@
+// Number templates: texts in which runs of "#" (with at most one "." inside or
+// after the run) are number fields and every other character is copied as it
+// stands, as in "Total ##.## in." or "##.### ### ### # ###### ###.# ".
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qavo::base {
+
+// One number field of a template.
+struct NumberField {
+  std::size_t start = 0;  // offset of its first character in the template
+  int width = 0;          // characters, the point included
+  int decimals = 0;       // "#" after the point
+  bool point = false;     // the field holds a "."
+};
+
+// The number fields of a template, in order. A "." with no "#" before it is
+// plain text.
+std::vector<NumberField> number_fields(std::string_view pattern);
+
+// Screens and paper. The values fill the fields in order, each rounded to its
+// field's decimals (INT(x * 10^d + 0.5) / 10^d in single precision) and
+// right-aligned; a field with a point always shows a digit before it ("0.50"),
+// zero is never blank, a minus sign takes one position. A value whose digits
+// do not fit is written as "%" and the number with as many integer digits as
+// it needs, and the rest of the line moves right. With more values than
+// fields the template starts again; after the last value the text up to the
+// next field (or the end) is still copied.
+std::string fill_template(std::string_view pattern, std::span<const float> values);
+std::string fill_template(std::string_view pattern, std::initializer_list<float> values);
+
+// Work-file records: the same, except that the text never moves. A value that
+// does not fit its template may also take the one blank that follows the
+// field in the template (its full record width); it is written there with as
+// many of the field's decimals as fit, the point dropped when none fit. A
+// value that not even the whole number fits is limited to the largest one the
+// full width holds (all nines, or a minus sign and nines). With one value for
+// each field the result is exactly as long as the template.
+std::string fill_record_template(std::string_view pattern, std::span<const float> values);
+std::string fill_record_template(std::string_view pattern, std::initializer_list<float> values);
+
+}  // namespace qavo::base
