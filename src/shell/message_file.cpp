@@ -70,6 +70,15 @@ MessageIndexEntry read_message_index(const platform::RecordFile& file, int n) {
   const long record = (n - 1) / kMessagesPerIndexRecord + 1;
   // A record past the end would read as blanks, which look like a real entry.
   if (record > file.record_count()) return {};
+  // Index records come before every text record, so a record at or after the
+  // first text record any message of record 1 names holds text, not entries.
+  if (record > 1) {
+    const std::string first_index = file.read(1);
+    for (std::size_t at = 0; at < 3 * kMessagesPerIndexRecord; at += 3) {
+      const int first = integer_at(first_index, at);
+      if (first >= 1 && record >= first) return {};
+    }
+  }
   const std::string data = file.read(record);
   const auto at = static_cast<std::size_t>(3 * ((n - 1) % kMessagesPerIndexRecord));
   return {integer_at(data, at), byte_at(data, at + 2)};

@@ -35,8 +35,9 @@ struct MessageIndexEntry {
   int line_count = 0;
 };
 
-// The index entry of message n. A number below 1, an index record the file
-// does not hold (an empty or missing file) or a file not open gives {0, 0}.
+// The index entry of message n. A number below 1, a file not open, or a
+// number beyond the file's index (past its end, as in an empty or missing
+// file, or where record 1 shows the text records begin) gives {0, 0}.
 MessageIndexEntry read_message_index(const platform::RecordFile& file, int n);
 
 // The lines of the message whose text starts at first_record, read along the
