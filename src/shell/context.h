@@ -1,0 +1,107 @@
+// The shared context: everything start-up builds and every subsystem and
+// every keyboard call receives by reference.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/dosfiles.h"
+#include "platform/keys.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "shell/window_store.h"
+
+namespace qavo::shell {
+
+// The machine the program runs on: screen, keyboard, folders, printer, clock.
+struct Machine {
+  platform::Screen screen;
+  platform::KeySource* keys = nullptr;
+  std::filesystem::path work_dir = ".";        // where WORKFILE.DAT lives
+  std::filesystem::path data_dir;              // folder named with --data, if any
+  std::filesystem::path executable_dir;        // beside the executable (build tree)
+  std::filesystem::path install_data_dir;      // the installed share folder
+  platform::Drives drives;
+  platform::Printer printer;
+  platform::Clock clock{true};
+};
+
+// Section-entry modes.
+enum class EntryMode : int { kNone = 0, kNew = 1, kChange = 2, kAdd = 3 };
+
+// Key results of the keyboard routine (KeyNo).
+inline constexpr int kKeyCharacter = 1;
+inline constexpr int kKeyEnter = 2;
+inline constexpr int kKeyTab = 3;
+inline constexpr int kKeyBackspace = 4;
+inline constexpr int kKeyEscape = 5;
+inline constexpr int kKeyF1 = 6;
+inline constexpr int kKeyF2 = 7;
+inline constexpr int kKeyUp = 9;
+inline constexpr int kKeyLeft = 10;
+inline constexpr int kKeyRight = 11;
+inline constexpr int kKeyDown = 12;
+inline constexpr int kKeyDel = 13;
+inline constexpr int kKeyF3 = 14;
+inline constexpr int kKeyF4 = 15;
+inline constexpr int kKeyF5 = 16;
+inline constexpr int kKeyF6 = 17;
+inline constexpr int kKeyRefused = 20;
+
+struct SharedContext {
+  explicit SharedContext(Machine& m) : machine(m) {}
+
+  Machine& machine;
+
+  int IsColour = 1;
+  int NormalFg = 15, NormalBg = 1;
+  int PromptFg = 15, PromptBg = 1;
+  int InputFg = 1, InputBg = 7;
+  int HighlightFg = 14;
+  std::uint8_t AttrNormal = 0x1F, AttrInput = 0x71, AttrPrompt = 0x1F, AttrHighlight = 0x1E;
+  std::uint8_t Attr = 0x1F;
+  // The colours the sequential output is set to (fore, back).
+  int CurrentFg = 15, CurrentBg = 1;
+  int VideoPage = 0;
+
+  WindowStore window_store;
+
+  std::string KeySetMenu, KeySetFull, KeySetNoChange;
+  // The key set in use for the next field input.
+  std::string KeySet;
+  char LowChar = ' ';
+  char HighChar = '~';
+
+  std::string AcceptPrompt;
+  std::string MessageFile = "QAVO.MSG";
+  int HelpNo = 0;
+  int MenuChoice = 0;
+  int KeyNo = 0;
+  int FKey = 0;
+  std::string JobFileName;
+
+  EntryMode SectionEntryMode = EntryMode::kNone;
+  int FirstSection = 0;
+  int LastSection = 0;
+
+  platform::Screen& screen() { return machine.screen; }
+};
+
+// Attribute byte of a colour pair: background * 16 + (fg AND 15) + (fg AND 16) * 8.
+std::uint8_t attribute_of(int fg, int bg);
+
+// Sets the colour scheme for a colour or monochrome display.
+void set_colour_scheme(SharedContext& ctx, bool colour);
+
+// Builds the rest of the shared context as start-up does: key sets, the review
+// prompt, the window store and its reserved slots.
+void build_shared_context(SharedContext& ctx, bool colour);
+
+// Where a data file (FITTINGS.DAT, SCREENS.DAT, QAVO.MSG) is found: the folder
+// named with --data, else the current folder, beside the executable, the
+// installed share folder. Returns an empty path when it is nowhere.
+std::filesystem::path find_data_file(const SharedContext& ctx, const std::string& name);
+
+}  // namespace qavo::shell

@@ -1,0 +1,115 @@
+#include "shell/forms.h"
+
+#include <cmath>
+
+#include "base/numbers.h"
+#include "shell/screen_ops.h"
+
+namespace qavo::shell {
+
+namespace {
+
+std::string slice(const std::string& text, std::size_t from, std::size_t count) {
+  if (from >= text.size()) return "";
+  return text.substr(from, count);
+}
+
+}  // namespace
+
+int list_entry(const std::string& list, int n) {
+  if (n < 1) return 0;
+  return static_cast<int>(base::val(slice(list, static_cast<std::size_t>(3 * n - 3), 2)));
+}
+
+float range_min(const std::string& ranges, int n) {
+  if (n < 1) return 0;
+  return base::val(slice(ranges, static_cast<std::size_t>(10 * n - 10), 4));
+}
+
+float range_max(const std::string& ranges, int n) {
+  if (n < 1) return 0;
+  return base::val(slice(ranges, static_cast<std::size_t>(10 * n - 5), 4));
+}
+
+int range_count(const std::string& ranges) { return static_cast<int>((ranges.size() + 1) / 10); }
+
+int data_item_count(const std::string& widths) {
+  return base::round_half_even(static_cast<float>(static_cast<int>(widths.size()) - 2) / 3.0f);
+}
+
+bool in_no_blank_list(const std::string& list, int item) {
+  return list.find(base::right_justify(std::to_string(item), 2)) != std::string::npos;
+}
+
+void form_display(SharedContext& ctx, const FieldRequest& request,
+                  std::vector<std::string>& values) {
+  const int items = data_item_count(request.Widths);
+  for (int n = 1; n <= items && n < static_cast<int>(values.size()); ++n) {
+    const int width = list_entry(request.Widths, n);
+    std::string value = base::trim_left(values[static_cast<std::size_t>(n)]);
+    value = base::right_justify(value.substr(0, static_cast<std::size_t>(std::max(0, width))), width);
+    values[static_cast<std::size_t>(n)] = value;
+    print_attr(ctx, list_entry(request.Rows, n), list_entry(request.Columns, n), value,
+               ctx.AttrHighlight);
+  }
+  ctx.Attr = ctx.AttrNormal;
+}
+
+FormResult run_form(SharedContext& ctx, FieldRequest& request, std::vector<std::string>& values,
+                    const FormPrompt& prompt, const std::function<int(int)>& help_of,
+                    const std::function<bool(int, std::string&)>& check) {
+  const int items = data_item_count(request.Widths);
+  auto edit = [&](int item) {
+    // One edit of an item: true when a value was stored.
+    for (;;) {
+      ctx.HelpNo = help_of(item);
+      field_input(ctx, request, item, list_entry(request.Rows, item),
+                  list_entry(request.Columns, item), values[static_cast<std::size_t>(item)]);
+      if (ctx.FKey != 0) {
+        ctx.FKey = 0;
+        continue;  // no function-key actions on this form: edit the item again
+      }
+      if (ctx.KeyNo != kKeyEnter) return false;
+      std::string value = request.Value;
+      if (!check(item, value)) continue;
+      values[static_cast<std::size_t>(item)] = value;
+      return true;
+    }
+  };
+
+  // First pass.
+  int item = 1;
+  while (item <= items) {
+    request.Item = item;
+    const bool stored = edit(item);
+    if (ctx.KeyNo == kKeyUp || ctx.KeyNo == kKeyDown) {
+      item = request.Item;
+      continue;
+    }
+    if (ctx.KeyNo == kKeyEscape) break;
+    if (stored) ++item;
+  }
+
+  // Review prompt.
+  for (;;) {
+    request.SZ = kShowText;
+    request.Row = prompt.row;
+    request.Col = 0;
+    request.Value = prompt.text;
+    INPUTS(ctx, request);
+    ctx.HelpNo = prompt.help;
+    field_input(ctx, request, items + 1, prompt.row, prompt.col, prompt.preset);
+    if (ctx.FKey != 0) {
+      ctx.FKey = 0;
+      continue;
+    }
+    if (ctx.KeyNo == kKeyEscape) return FormResult::kEscaped;
+    if (ctx.KeyNo != kKeyEnter) continue;
+    const std::string answer = base::trim(request.Value);
+    if (answer.find_first_of("Aa") != std::string::npos) return FormResult::kAccepted;
+    const int chosen = static_cast<int>(base::val(answer));
+    if (chosen >= 1 && chosen <= items) edit(chosen);
+  }
+}
+
+}  // namespace qavo::shell

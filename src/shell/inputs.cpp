@@ -1,0 +1,372 @@
+#include "shell/inputs.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "shell/forms.h"
+#include "shell/help_viewer.h"
+#include "shell/screen_ops.h"
+
+namespace qavo::shell {
+
+namespace {
+
+using base::right_justify;
+
+void normal_colours(SharedContext& ctx) {
+  ctx.CurrentFg = ctx.NormalFg;
+  ctx.CurrentBg = ctx.NormalBg;
+  ctx.Attr = ctx.AttrNormal;
+}
+
+void input_colours(SharedContext& ctx) {
+  ctx.CurrentFg = ctx.InputFg;
+  ctx.CurrentBg = ctx.InputBg;
+  ctx.Attr = ctx.AttrInput;
+}
+
+// Classifies a key against the key set in use.
+int classify(SharedContext& ctx, FieldRequest& request, const platform::Key& key) {
+  const std::string& set = ctx.KeySet;
+  if (!key.extended) {
+    const std::size_t limit = std::min<std::size_t>(5, set.size());
+    for (std::size_t i = 0; i < limit; ++i)
+      if (static_cast<std::uint8_t>(set[i]) == key.code) return static_cast<int>(i) + 1;
+    return kKeyCharacter;
+  }
+  request.Message = std::string(1, static_cast<char>(key.scan));
+  for (std::size_t i = 0; i < set.size(); ++i)
+    if (static_cast<std::uint8_t>(set[i]) == key.scan) return static_cast<int>(i) + 1;
+  return kKeyRefused;
+}
+
+// Shows Value at (Row, Col) with attr; Col 0 centres it (truncating).
+void show_value(SharedContext& ctx, FieldRequest& request, std::uint8_t attr) {
+  if (request.Col == 0) {
+    request.Col = std::max(1, centre_column_truncated(static_cast<int>(request.Value.size())));
+  }
+  print_attr(ctx, request.Row, request.Col, request.Value, attr);
+  ctx.screen().set_cursor(request.Row, request.Col);
+}
+
+void pop_up_message(SharedContext& ctx, FieldRequest& request) {
+  const int length = static_cast<int>(request.Message.size());
+  const int col = std::max(1, centre_column_even(length));
+  const Rect rect{request.MessageRow, col, request.MessageRow,
+                  std::min(platform::kScreenCols, col + length)};
+  ctx.window_store.save(ctx.screen(), rect, 4, 0, ctx.AttrNormal);
+  print_attr(ctx, request.MessageRow, col, request.Message, ctx.AttrInput);
+  ctx.screen().set_cursor(request.MessageRow, std::min(platform::kScreenCols, col + length));
+  ctx.screen().show_cursor(true);
+  ctx.KeyNo = classify(ctx, request, read_key(ctx));
+  ctx.window_store.restore(ctx.screen(), rect, 4);
+  normal_colours(ctx);
+  if (request.Row >= 1 && request.Col >= 1) ctx.screen().set_cursor(request.Row, request.Col);
+  ctx.screen().show_cursor(true);
+}
+
+void message(SharedContext& ctx, FieldRequest& request, const std::string& text) {
+  request.Message = text;
+  pop_up_message(ctx, request);
+}
+
+// Field input (operation 10).
+void field_input_operation(SharedContext& ctx, FieldRequest& request) {
+  platform::Screen& screen = ctx.screen();
+  const int w = list_entry(request.Widths, request.Item);
+  const int t = list_entry(request.Types, request.Item);
+  for (;;) {  // (re)start the field; Del empties the value it starts from
+    const std::string old_value = request.Value;
+    std::string typed;
+    int point_at = 0;
+    request.CharCount = 0;
+    input_colours(ctx);
+    show_value(ctx, request, ctx.AttrInput);
+    screen.show_cursor(true);
+
+    auto end_input = [&](int key_no, const std::string& text) {
+      request.Value = right_justify(text, w);
+      print_attr(ctx, request.Row, request.Col, request.Value, ctx.AttrHighlight);
+      screen.set_cursor(request.Row, request.Col);
+      screen.show_cursor(false);
+      ctx.FKey = 0;
+      normal_colours(ctx);
+      ctx.KeyNo = key_no;
+    };
+
+    bool restart = false;
+    while (!restart) {
+      const platform::Key key = read_key(ctx);
+      const int key_no = classify(ctx, request, key);
+      ctx.KeyNo = key_no;
+      if (w > 0 && request.CharCount == w && key_no != kKeyEnter && key_no != kKeyBackspace)
+        continue;  // a full field takes only Enter and Backspace
+
+      switch (key_no) {
+        case kKeyCharacter:
+        case 8: {
+          const char k = static_cast<char>(key.code);
+          if (static_cast<unsigned char>(k) < static_cast<unsigned char>(ctx.LowChar) ||
+              static_cast<unsigned char>(k) > static_cast<unsigned char>(ctx.HighChar))
+            break;
+          if (t >= 1) {
+            if (k == '.') {
+              if (point_at > 0) break;
+              point_at = request.CharCount + 1;
+            } else if (k >= '0' && k <= '9') {
+              // accepted
+            } else if (t == kTypePrompt && (k == 'A' || k == 'a')) {
+              // accepted
+            } else {
+              break;
+            }
+          }
+          const int col = request.Col + request.CharCount;
+          std::string shown(1, k);
+          shown.append(static_cast<std::size_t>(std::max(0, w - request.CharCount - 1)), ' ');
+          print_attr(ctx, request.Row, col, shown, ctx.AttrInput);
+          typed.push_back(k);
+          ++request.CharCount;
+          screen.set_cursor(request.Row, request.Col + request.CharCount);
+          break;
+        }
+        case kKeyTab: {
+          const int n = std::min(8, w - static_cast<int>(typed.size()));
+          if (n <= 0) break;
+          typed.append(static_cast<std::size_t>(n), ' ');
+          request.CharCount += n;
+          print_attr(ctx, request.Row, request.Col, typed, ctx.AttrInput);
+          screen.set_cursor(request.Row, request.Col + static_cast<int>(typed.size()));
+          break;
+        }
+        case kKeyBackspace:
+        case kKeyLeft: {
+          if (request.CharCount == 0 || typed.empty()) break;
+          if (point_at == request.CharCount) point_at = 0;
+          typed.pop_back();
+          --request.CharCount;
+          print_attr(ctx, request.Row, request.Col, typed + " ", ctx.AttrInput);
+          screen.set_cursor(request.Row, request.Col + static_cast<int>(typed.size()));
+          break;
+        }
+        case kKeyDel:
+          request.Value.clear();
+          print_attr(ctx, request.Row, request.Col,
+                     std::string(static_cast<std::size_t>(std::max(0, w)), ' '), ctx.AttrInput);
+          restart = true;
+          break;
+        case kKeyUp:
+          if (request.CharCount > 0) break;
+          if (request.Item > 1) --request.Item;
+          end_input(kKeyUp, request.Value);
+          return;
+        case kKeyDown: {
+          if (request.CharCount > 0) break;
+          const int items = static_cast<int>(
+              range_max(request.Ranges, range_count(request.Ranges)));
+          if (request.Item < items) ++request.Item;
+          end_input(kKeyDown, request.Value);
+          return;
+        }
+        case kKeyEscape:
+          screen.show_cursor(false);
+          end_input(kKeyEscape, old_value);
+          return;
+        case kKeyF1:
+          if (ctx.HelpNo >= 3) show_help(ctx, ctx.HelpNo);
+          request.Value = old_value;
+          restart = true;
+          break;
+        case kKeyF2:
+        case kKeyF3:
+        case kKeyF4:
+        case kKeyF5:
+        case kKeyF6: {
+          ctx.FKey = key_no == kKeyF2 ? 2 : key_no - kKeyF3 + 3;
+          request.Value = old_value;
+          return;
+        }
+        case kKeyEnter: {
+          ctx.CurrentFg = ctx.HighlightFg;
+          ctx.CurrentBg = ctx.NormalBg;
+          std::string result;
+          if (t == kTypeText) {
+            result = (typed.empty() || typed[0] == ' ') ? old_value : typed;
+            if (in_no_blank_list(request.NoBlankItems, request.Item) &&
+                std::none_of(result.begin(), result.end(),
+                             [](char c) { return static_cast<unsigned char>(c) >= 49; })) {
+              message(ctx, request, "cannot be left blank");
+              request.Value = old_value;
+              restart = true;
+              break;
+            }
+          } else {
+            if (typed.empty()) {
+              result = old_value;
+              if (t == kTypePrompt) {
+                print_attr(ctx, request.Row, request.Col, " " + result, ctx.AttrHighlight);
+              }
+            } else {
+              result = typed;
+            }
+            if (t >= 2) {
+              result = right_justify(base::shortest_digits(base::val(result)), w);
+              print_attr(ctx, request.Row, request.Col, result,
+                         typed.empty() ? ctx.AttrInput : ctx.AttrHighlight);
+            }
+            request.MinValue = range_min(request.Ranges, request.Item);
+            request.MaxValue = range_max(request.Ranges, request.Item);
+            const float value = base::val(result);
+            const std::string trimmed = base::trim(result);
+            const bool accept_letter =
+                t == kTypePrompt && !trimmed.empty() &&
+                (trimmed.back() == 'A' || trimmed.back() == 'a');
+            if (request.MaxValue > 0 && (value < request.MinValue || value > request.MaxValue) &&
+                !accept_letter) {
+              message(ctx, request, "out of range (press any key)");
+              request.Value = old_value;
+              restart = true;
+              break;
+            }
+            // An "A" (or nothing) returns the caller's preset accept value.
+            if (t == kTypePrompt &&
+                (result.empty() || result[0] == ' ' || base::val(result) == 0.0f))
+              result = old_value;
+            request.Message = std::string(static_cast<std::size_t>(std::max(0, w)), ' ');
+          }
+          end_input(kKeyEnter, result);
+          return;
+        }
+        default:
+          break;  // refused
+      }
+    }
+  }
+}
+
+void yes_no_operation(SharedContext& ctx, FieldRequest& request) {
+  const int row = request.Row, col = request.Col, item = request.Item;
+  const std::string widths = request.Widths, types = request.Types;
+  for (;;) {
+    request.Item = 1;
+    request.Widths = " 1";
+    request.Types = " 0";
+    field_input_operation(ctx, request);
+    if (!request.Value.empty() && static_cast<unsigned char>(request.Value[0]) > 95)
+      request.Value[0] = static_cast<char>(request.Value[0] - 32);
+    const bool answered = !request.Value.empty() && (request.Value[0] == 'Y' || request.Value[0] == 'N');
+    const int key_no = ctx.KeyNo;
+    request.Row = row;
+    request.Col = col;
+    request.Item = item;
+    request.Widths = widths;
+    request.Types = types;
+    if (answered) {
+      request.Value = request.Value.substr(0, 1);
+      ctx.KeyNo = key_no;
+      return;
+    }
+    message(ctx, request, "Y or N");
+  }
+}
+
+}  // namespace
+
+platform::Key read_key(SharedContext& ctx) {
+  return ctx.machine.keys->wait_key(ctx.screen());
+}
+
+void INPUTS(SharedContext& ctx, FieldRequest& request) {
+  ctx.FKey = 0;
+  request.FKeyLine = 0;
+  switch (request.SZ) {
+    case kShowText:
+      show_value(ctx, request, ctx.AttrNormal);
+      ctx.screen().show_cursor(false);
+      normal_colours(ctx);
+      return;
+    case kShowField:
+      input_colours(ctx);
+      show_value(ctx, request, ctx.AttrInput);
+      ctx.screen().show_cursor(false);
+      return;
+    case kClearScreen:
+      normal_colours(ctx);
+      clear_screen(ctx);
+      return;
+    case kMessage:
+      pop_up_message(ctx, request);
+      return;
+    case kWorkingNote:
+      normal_colours(ctx);
+      print_attr(ctx, 23, 1, request.Message + "...", ctx.AttrNormal);
+      ctx.screen().show_cursor(false);
+      return;
+    case kYesNo:
+      yes_no_operation(ctx, request);
+      return;
+    case kFieldInput:
+      field_input_operation(ctx, request);
+      return;
+    case kShowCentred: {
+      const int col =
+          std::max(1, centre_column_even(static_cast<int>(request.Value.size())));
+      print_attr(ctx, request.Row, col, request.Value, ctx.Attr);
+      return;
+    }
+    case kPressKey: {
+      request.Value = " ";
+      input_colours(ctx);
+      show_value(ctx, request, ctx.AttrInput);
+      ctx.screen().show_cursor(true);
+      for (;;) {
+        const platform::Key key = read_key(ctx);
+        const int key_no = classify(ctx, request, key);
+        if (key_no == kKeyEnter) {
+          ctx.KeyNo = key_no;
+          return;
+        }
+        if (key_no == kKeyEscape) {
+          ctx.KeyNo = kKeyEscape;
+          return;
+        }
+        if (!key.extended && key.code >= 32 && key.code <= 127) {
+          ctx.KeyNo = key_no;
+          return;
+        }
+      }
+    }
+    default:
+      message(ctx, request, "SZ% improperly specified");
+      return;
+  }
+}
+
+void show_message(SharedContext& ctx, FieldRequest& request, const std::string& text) {
+  request.SZ = kMessage;
+  request.Message = text;
+  INPUTS(ctx, request);
+}
+
+std::string field_input(SharedContext& ctx, FieldRequest& request, int item, int row, int col,
+                        const std::string& value) {
+  request.SZ = kFieldInput;
+  request.Item = item;
+  request.Row = row;
+  request.Col = col;
+  request.Value = value;
+  INPUTS(ctx, request);
+  return request.Value;
+}
+
+std::string yes_no(SharedContext& ctx, FieldRequest& request, int row, int col,
+                   const std::string& preset) {
+  request.SZ = kYesNo;
+  request.Row = row;
+  request.Col = col;
+  request.Value = preset;
+  INPUTS(ctx, request);
+  return request.Value;
+}
+
+}  // namespace qavo::shell
