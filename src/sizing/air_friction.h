@@ -1,0 +1,81 @@
+// The physical formulas of duct sizing: air correction, duct friction,
+// velocity pressure, equivalent diameters and roughness correction. Pure
+// functions in single precision; English units throughout (cfm, fpm, in.,
+// ft, in. water, in. water/100 ft, deg F, ft of altitude).
+//
+// None of them returns NaN or infinity for the values the forms allow. Where
+// a formula has no value (an air flow of 1 cfm or less, a zero velocity,
+// friction rate or size) the function returns 0; the sizing core refuses such
+// a sizing before it calls them.
+#pragma once
+
+namespace qavo::sizing {
+
+// The value of pi the program computes with everywhere.
+inline constexpr float kPi = 3.14159f;
+
+// Velocity pressure per fpm squared, in. water / fpm^2: (1 / 4005)^2.
+inline constexpr float kVelocityPressurePerV2 = 6.234404E-8f;
+
+// `AirCorrection`: friction correction for the job's air (temperature,
+// humidity, altitude); 1 for standard air. DryBulb and WetBulb in deg F,
+// Altitude in ft.
+float air_correction(float DryBulb, float WetBulb, int Altitude);
+
+// The temperature and altitude part of the air correction (the dry-air
+// density correction without humidity).
+float air_density_part(float DryBulb, int Altitude);
+
+// `FrictionCoefficient` K for an air flow Q in cfm; 0 for Q <= 1 cfm, where
+// ln(ln Q) has no value.
+float friction_coefficient(float Q);
+
+// Friction rate of a round (or equivalent round) duct of D in. carrying Q
+// cfm, in. water/100 ft; 0 when Q <= 1 or D <= 0.
+float friction_rate(float Q, float D);
+
+// Diameter in in. at which Q cfm gives the friction rate FR (in. water/100
+// ft); 0 when Q <= 1 or FR <= 0.
+float diameter_for_friction_rate(float Q, float FR);
+
+// Round diameter in in. that carries Q cfm at V fpm; 0 when V <= 0.
+float diameter_for_velocity(float Q, float V);
+
+// Velocity in fpm of Q cfm through a cross-section of A square inches; 0 when
+// A <= 0.
+float velocity_for_area(float Q, float A);
+
+// Velocity in fpm of Q cfm in a round duct of D in.; 0 when D <= 0.
+float velocity_for_diameter(float Q, float D);
+
+// `VelocityPressure` in in. water at V fpm.
+float velocity_pressure(float V);
+
+// Area of a round duct of D in., square inches.
+float round_area(float D);
+
+// Equivalent round diameter in in. of an N x W in. rectangular duct (equal
+// friction at equal flow); 0 when N or W is not above 0.
+float rectangular_equivalent_diameter(float N, float W);
+
+// A flat-oval duct of minor axis N and major axis W (in.): its area (in^2),
+// perimeter (in.) and equivalent round diameter (in.). D is 0 when the area
+// or the perimeter is not above 0 (a major axis far below the minor axis).
+struct FlatOval {
+  float SectionArea = 0;
+  float SectionPerimeter = 0;
+  float D = 0;
+};
+FlatOval flat_oval(float N, float W);
+
+// `RoughnessCorrection`: friction factor for the section's roughness choice
+// (0 = the job's category JobRoughness, 1-5 the categories, 6 flexible duct)
+// at V fpm and D in. Category 3 is 1; flexible duct and any value outside 0-5
+// use category 1, whatever the compression.
+float roughness_correction(int SectionRoughness, int JobRoughness, float V, float D);
+
+// `FrictionLoss` in in. water: friction rate FR (in. water/100 ft) over
+// Length ft, corrected for the air and the roughness.
+float friction_loss(float AirCorrection, float RoughnessCorrection, float FR, float Length);
+
+}  // namespace qavo::sizing

@@ -1,0 +1,355 @@
+#include "sizing/sizing_core.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "sizing/air_friction.h"
+
+namespace qavo::sizing {
+
+namespace {
+
+// Field limits of the section record: a larger value is stored as the limit.
+constexpr float kMaxPressureDrop = 99.999f;  // in. water
+constexpr float kMaxSize = 9999.0f;          // in.
+constexpr float kMaxVelocity = 99999.0f;     // fpm
+constexpr float kMaxFrictionRate = 9.99f;    // in. water/100 ft
+
+constexpr float kCommercialMinimum = 3.0f;  // smallest round duct made, in.
+
+// Nearest whole size; above the rule, the nearest even size. Sizes in in.
+float standard_of(float size, float rule) {
+  float standard = std::floor(size + 0.499f);
+  if (standard > rule) standard = 2.0f * std::floor((size * 50.0f + 49.9f) / 100.0f);
+  return standard;
+}
+
+bool is_rectangular(int shape) { return shape == job::kRectangular; }
+bool is_flat_oval(int shape) { return shape == job::kFlatOval; }
+bool is_round(int shape) { return !is_rectangular(shape) && !is_flat_oval(shape); }
+
+Geometry refused(Refusal why) {
+  Geometry g;
+  g.refusal = why;
+  return g;
+}
+
+// Width of a rectangular duct of narrow side N (in.) with the friction of a
+// round duct of D in.: the width of equal area, widened by an empirical
+// factor that grows as the duct gets flatter.
+float rectangular_width(float N, float D) {
+  const float W0 = kPi / N * D * D * 0.25f;
+  return (std::exp(std::log(N) * -1.2f + -2.3f) * W0 + 1.0f) * W0;
+}
+
+// Major axis of a flat-oval duct of minor axis a (in.) with the friction of a
+// round duct of D in.: one Newton step on the equivalent diameter from the
+// estimate 3.55 D - 3.8 a. The absolute values keep the fractional powers
+// real; the result is not finite when the minor axis is about the diameter.
+float flat_oval_width(float a, float D) {
+  const float De0 = 1.55f * std::pow(std::fabs(3.55f * D * a - 4.0146f * a * a), 0.625f) /
+                    std::pow(std::fabs(7.1f * D - 8.6f * a), 0.25f);
+  const float Slope = (1.0f / (5.68f * D - 6.4234f * a) - 1.0f / (14.2f * D - 17.2f * a)) * De0;
+  return (D - De0) / Slope - 3.8f * a + 3.55f * D;
+}
+
+}  // namespace
+
+const char* refusal_message(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::kNone: return "";
+    case Refusal::kAirFlowTooSmall: return "Air flow must be more than 1 cfm - Please check inputs";
+    case Refusal::kNoDesignVelocity: return "Design velocity must be above 0 - Please check inputs";
+    case Refusal::kNoSectionVelocity:
+      return "Section velocity must be above 0 - Please check inputs";
+    case Refusal::kNoFrictionRate: return "Friction rate must be above 0 - Please check inputs";
+    case Refusal::kNoSize: return "Duct size must be above 0 - Please check inputs";
+    case Refusal::kFlatOvalTooShort: return "Wide dimension too small for narrow - Please check inputs";
+    case Refusal::kNarrowTooLargeForOval:
+      return "Narrow dimension too large for flat oval - Please check inputs";
+    case Refusal::kNoVelocityHead:
+      return "Not enough velocity head availaible to achieve desired static regain";
+    case Refusal::kBelowCommercialMinimum:
+      return "Size is less than commercial minimum - Please check inputs";
+  }
+  return "";
+}
+
+JobAir job_air(const job::DesignParameters& parameters) {
+  JobAir air;
+  air.AirCorrection = air_correction(parameters.DryBulb, parameters.WetBulb, parameters.Altitude);
+  air.JobRoughness = parameters.JobRoughness;
+  air.Application = parameters.Application;
+  return air;
+}
+
+StandardSize standard_size(int DuctShape, float D, float N) {
+  StandardSize size;
+  if (is_round(DuctShape)) {
+    size.CalcSize = base::round_decimals(D, 1);
+    size.StdSize = standard_of(D, 18.0f);
+    return size;
+  }
+  if (!(N > 0.0f)) {
+    size.refusal = Refusal::kNoSize;
+    return size;
+  }
+  if (is_rectangular(DuctShape)) {
+    const float W1 = rectangular_width(N, D);
+    size.CalcSize = base::round_decimals(W1, 1);
+    size.StdSize = standard_of(W1, 24.0f);
+    return size;
+  }
+  const float W1 = flat_oval_width(N, D);
+  if (!std::isfinite(W1)) {
+    size.refusal = Refusal::kNarrowTooLargeForOval;
+    return size;
+  }
+  size.CalcSize = base::round_decimals(W1, 1);
+  size.StdSize = standard_of(W1, 12.0f);
+  // Flat oval is made with major-to-minor ratios of about 2 to 4.
+  if (size.StdSize / N > 4.1f) {
+    size.AspectRemark = " (W/N > usual max. 4.1)";
+  } else if (size.StdSize / N < 2.0f) {
+    size.AspectRemark = " (W/N < usual min. 2)";
+  }
+  return size;
+}
+
+Refusal derive_design_friction_rate(job::Section& section) {
+  if (section.SizingMethod != job::kEqualFriction || section.DesignFrictionRate != 0.0f) {
+    return Refusal::kNone;
+  }
+  if (!(section.AirFlow > 1.0f)) return Refusal::kAirFlowTooSmall;
+  if (!(section.DesignVelocity > 0.0f)) return Refusal::kNoDesignVelocity;
+  const float D = diameter_for_velocity(section.AirFlow, section.DesignVelocity);
+  section.DesignFrictionRate = friction_rate(section.AirFlow, D);
+  return Refusal::kNone;
+}
+
+namespace {
+
+// Static Regain: the diameter at which the section regains the static
+// pressure that its friction and fittings cost, from the upstream velocity.
+SizeProposal static_regain(const job::Section& section, const SectionEntry& entry,
+                           float last_main_csum) {
+  SizeProposal p;
+  const float Q = section.AirFlow;
+  if (entry.FirstSection) {
+    // The system's first section starts at its initial velocity.
+    p.V = entry.LeftWithEscape ? section.ActualVelocity : section.DesignVelocity;
+    if (!(p.V > 0.0f)) {
+      p.refusal = entry.LeftWithEscape ? Refusal::kNoSectionVelocity : Refusal::kNoDesignVelocity;
+      return p;
+    }
+    p.D = diameter_for_velocity(Q, p.V);
+  } else {
+    const float K = friction_coefficient(Q);
+    const float VP1 = velocity_pressure(section.ActualVelocity);  // upstream, in. water
+    const float TotalLength = section.DuctLength + section.FittingEqLength;
+    // Friction of the section at D is FL / D^5 (in. water, D in in.).
+    const float FL = TotalLength * Q * Q * K / 100.0f;
+    // Velocity pressure plus fitting losses at D is T / D^4; 0.00209575 =
+    // 183.346^2 * 6.234404e-8 (in. water per (cfm / in^2)^2).
+    const float T = (section.FittingCSum + last_main_csum + 1.0f) * Q * Q * 0.00209575f;
+    const float G = VP1 + (entry.DesignPressureDrop - section.FittingDirectDrop);
+    if (!(T > 0.0f) || !(G > 0.0f)) {
+      p.refusal = Refusal::kNoVelocityHead;
+      return p;
+    }
+    const float A = T / G;
+    const float B = FL / G;
+    // A head so small that T / G overflows is no usable head either.
+    if (!std::isfinite(A) || !std::isfinite(B)) {
+      p.refusal = Refusal::kNoVelocityHead;
+      return p;
+    }
+    // D^4 = A + B / D, by three fixed-point steps from D0 = A^(1/4).
+    const float D0 = std::pow(A, 0.25f);
+    const float D1 = std::pow(B / D0 + A, 0.25f);
+    const float D2 = std::pow(B / D1 + A, 0.25f);
+    const float D3 = std::pow(B / D2 + A, 0.25f);
+    p.D = D3;
+    p.V = Q / (p.D * p.D) * 183.346f;  // 183.346 = 576 / pi, fpm from cfm / in^2
+  }
+  p.FR = friction_rate(Q, p.D);
+  if (p.D < kCommercialMinimum) p.refusal = Refusal::kBelowCommercialMinimum;
+  return p;
+}
+
+}  // namespace
+
+SizeProposal size_section(job::Section& section, const SectionEntry& entry, float last_main_csum) {
+  SizeProposal p;
+  const float Q = section.AirFlow;
+  if (!(Q > 1.0f)) {
+    p.refusal = Refusal::kAirFlowTooSmall;
+    return p;
+  }
+  if (section.SizingMethod == job::kStaticRegain) {
+    p = static_regain(section, entry, last_main_csum);
+  } else {
+    const float K = friction_coefficient(Q);
+    if (section.SizingMethod == job::kConstantVelocity) {
+      section.DesignFrictionRate = 0.0f;
+      if (!(section.DesignVelocity > 0.0f)) {
+        p.refusal = Refusal::kNoDesignVelocity;
+        return p;
+      }
+      p.FR = friction_rate(Q, diameter_for_velocity(Q, section.DesignVelocity));
+    } else {
+      p.FR = section.DesignFrictionRate;
+      if (!(p.FR > 0.0f)) {
+        p.refusal = Refusal::kNoFrictionRate;
+        return p;
+      }
+    }
+    // A friction rate so small that it underflowed leaves D at 0, which the
+    // accept step refuses.
+    p.D = p.FR > 0.0f ? std::pow(Q * Q * K / p.FR, 0.2f) : 0.0f;
+    p.V = velocity_for_diameter(Q, p.D);
+  }
+  if (!p.ok()) return p;
+  p.size = standard_size(section.DuctShape, p.D, section.SizeA);
+  p.refusal = p.size.refusal;
+  return p;
+}
+
+Geometry accept_round(float Q, float D) {
+  if (!(D > 0.0f)) return refused(Refusal::kNoSize);
+  Geometry g;
+  g.D = D;
+  g.SectionArea = round_area(D);
+  g.V = velocity_for_area(Q, g.SectionArea);
+  return g;
+}
+
+Geometry accept_width(int DuctShape, float Q, float N, float W) {
+  if (!(N > 0.0f) || !(W > 0.0f)) return refused(Refusal::kNoSize);
+  Geometry g;
+  g.N = N;
+  g.W = W;
+  if (is_flat_oval(DuctShape)) {
+    const FlatOval oval = flat_oval(N, W);
+    if (!(oval.D > 0.0f)) return refused(Refusal::kFlatOvalTooShort);
+    g.SectionArea = oval.SectionArea;
+    g.SectionPerimeter = oval.SectionPerimeter;
+    g.D = oval.D;
+  } else {
+    g.SectionArea = N * W;
+    g.D = rectangular_equivalent_diameter(N, W);
+  }
+  g.V = velocity_for_area(Q, g.SectionArea);
+  return g;
+}
+
+Geometry present_size(job::Section& section, bool first_section) {
+  const float Q = section.AirFlow;
+  const int shape = section.DuctShape;
+  if (section.SizingMethod != job::kStaticRegain) {
+    if (section.SizingMethod == job::kConstantVelocity) section.DesignFrictionRate = 0.0f;
+    if (is_round(shape)) return accept_round(Q, section.SizeA);
+    return accept_width(shape, Q, section.SizeA, section.SizeB);
+  }
+  // Static Regain keeps its velocity; the size follows from it.
+  const float V = section.ActualVelocity;
+  Geometry g;
+  if (is_round(shape)) {
+    if (first_section) {
+      if (!(V > 0.0f)) return refused(Refusal::kNoSectionVelocity);
+      g.D = diameter_for_velocity(Q, V);
+    } else {
+      if (!(section.SizeA > 0.0f)) return refused(Refusal::kNoSize);
+      g.D = section.SizeA;
+    }
+    g.SectionArea = round_area(g.D);
+  } else {
+    const float N = section.SizeA;
+    if (!(N > 0.0f)) return refused(Refusal::kNoSize);
+    if (!(V > 0.0f)) return refused(Refusal::kNoSectionVelocity);
+    g.N = N;
+    g.W = Q / (N * V) * 144.0f;
+    g.SectionArea = N * g.W;  // the rectangle N x W, for flat oval too
+    if (is_flat_oval(shape)) {
+      const FlatOval oval = flat_oval(N, g.W);
+      if (!(oval.D > 0.0f)) return refused(Refusal::kFlatOvalTooShort);
+      g.SectionPerimeter = oval.SectionPerimeter;
+      g.D = oval.D;
+    } else {
+      g.D = rectangular_equivalent_diameter(N, g.W);
+    }
+  }
+  g.V = V;
+  return g;
+}
+
+PressureDrops pressure_drops(job::Section& section, const Geometry& g, const JobAir& job,
+                             float path_start, const FittingCalculation& fitting_sums) {
+  PressureDrops drops;
+  const float Q = section.AirFlow;
+  const bool static_regain = section.SizingMethod == job::kStaticRegain;
+  // Static Regain keeps the velocity it was sized with; the other methods
+  // take the velocity of the area.
+  const float V = static_regain ? g.V : velocity_for_area(Q, g.SectionArea);
+  drops.VelocityPressure = velocity_pressure(V);
+
+  fittings::SectionGeometry fitting;
+  fitting.V = V;
+  fitting.D = g.D;
+  // A round duct's narrow and wide dimensions are its diameter.
+  fitting.H = is_round(section.DuctShape) ? g.D : g.N;
+  fitting.W = is_round(section.DuctShape) ? g.D : g.W;
+  fitting.A = g.SectionArea;
+  fitting.Q = Q;
+  fitting.DuctShape = section.DuctShape;
+  fitting.Application = job.Application;
+  const fittings::FittingSums sums = fitting_sums ? fitting_sums(fitting) : fittings::FittingSums{};
+  drops.MainCSum = sums.MainCSum;
+  drops.BranchCSum = sums.BranchCSum;
+
+  drops.FittingLoss = (drops.MainCSum + section.FittingCSum) * drops.VelocityPressure;
+  drops.FrictionRate = friction_rate(Q, g.D);
+  drops.RoughnessCorrection =
+      roughness_correction(section.SectionRoughness, job.JobRoughness, V, g.D);
+  const float Length = section.DuctLength + section.FittingEqLength;
+  if (static_regain) {
+    drops.FrictionLoss =
+        job.AirCorrection * drops.RoughnessCorrection * Length * drops.FrictionRate / 100.0f;
+  } else {
+    drops.FrictionLoss =
+        friction_loss(job.AirCorrection, drops.RoughnessCorrection, drops.FrictionRate, Length);
+  }
+  drops.MainPressureDrop = drops.FrictionLoss + drops.FittingLoss + section.FittingDirectDrop;
+
+  float BranchPathPressureDrop = 0.0f;
+  if (drops.BranchCSum != 0.0f) {
+    drops.BranchPressureDrop = (drops.BranchCSum + section.FittingCSum) * drops.VelocityPressure +
+                               drops.FrictionLoss + section.FittingDirectDrop;
+    BranchPathPressureDrop = path_start + drops.BranchPressureDrop;
+  }
+
+  // The two procedures limit different branch values: Static Regain the
+  // section's branch drop, the others the branch path drop.
+  drops.MainPressureDrop = std::min(drops.MainPressureDrop, kMaxPressureDrop);
+  if (static_regain) {
+    drops.BranchPressureDrop = std::min(drops.BranchPressureDrop, kMaxPressureDrop);
+  } else {
+    BranchPathPressureDrop = std::min(BranchPathPressureDrop, kMaxPressureDrop);
+  }
+  if (is_round(section.DuctShape)) {
+    section.SizeA = std::min(g.D, kMaxSize);
+    section.SizeB = 0.0f;
+  } else {
+    section.SizeA = g.N;
+    section.SizeB = std::min(g.W, kMaxSize);
+  }
+  section.ActualVelocity = std::min(V, kMaxVelocity);
+  section.ActualFrictionRate = std::min(drops.FrictionRate, kMaxFrictionRate);
+  section.DesignFrictionRate = std::min(section.DesignFrictionRate, kMaxFrictionRate);
+  section.BranchPathPressureDrop = BranchPathPressureDrop;
+  section.PathPressureDrop = path_start + drops.MainPressureDrop;
+  return drops;
+}
+
+}  // namespace qavo::sizing
