@@ -1,0 +1,324 @@
+#include "job/workfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "base/numbers.h"
+#include "base/templates.h"
+
+namespace qavo::job {
+
+namespace {
+
+constexpr long kRecord1 = 1;
+constexpr long kRecord2 = 2;
+constexpr long kRecord3 = 3;
+
+// A text field of records 1-3: offset and width in the record, and how many
+// characters a reader takes (width - 1, or all of them for UnitsCode).
+struct HeaderField {
+  long record;
+  std::string JobHeader::*member;
+  std::size_t offset;
+  std::size_t width;
+  std::size_t read_width;
+};
+
+constexpr std::array<HeaderField, 17> kHeaderFields = {{
+    {kRecord1, &JobHeader::JobName, 0, 31, 30},
+    {kRecord1, &JobHeader::JobNumber, 31, 11, 10},
+    {kRecord1, &JobHeader::JobDate, 42, 9, 8},
+    {kRecord1, &JobHeader::RevNumber, 51, 4, 3},
+    {kRecord1, &JobHeader::RevDate, 55, 9, 8},
+    {kRecord2, &JobHeader::EngineerName, 0, 25, 24},
+    {kRecord2, &JobHeader::FirmName, 25, 30, 29},
+    {kRecord2, &JobHeader::FirmAddress, 55, 25, 24},
+    {kRecord3, &JobHeader::City, 0, 21, 20},
+    {kRecord3, &JobHeader::State, 21, 4, 3},
+    {kRecord3, &JobHeader::Zip, 25, 10, 9},
+    {kRecord3, &JobHeader::UnitsCode, 35, 2, 2},
+    {kRecord3, &JobHeader::JobRoughness, 37, 2, 1},
+    {kRecord3, &JobHeader::DryBulb, 39, 4, 3},
+    {kRecord3, &JobHeader::WetBulb, 43, 4, 3},
+    {kRecord3, &JobHeader::Altitude, 47, 6, 5},
+    {kRecord3, &JobHeader::Application, 53, 2, 1},
+}};
+
+constexpr std::size_t kLastSectionNoOffset = 55;
+constexpr std::size_t kLastSectionNoWidth = 4;
+constexpr std::size_t kJobFileNameOffset = 59;
+constexpr std::size_t kJobFileNameWidth = 28;
+
+// Field widths of the section record (template width plus its blank; the
+// last field also owns the record's last byte) and of a fitting half.
+constexpr std::array<std::size_t, 20> kSectionWidths = {7, 4, 4, 2, 7, 6, 5, 5, 7, 6,
+                                                        5, 6, 2, 6, 7, 2, 2, 3, 5, 5};
+constexpr std::array<std::size_t, 9> kFittingWidths = {2, 3, 8, 6, 6, 6, 5, 6, 6};
+constexpr std::size_t kFittingLength = 48;
+constexpr int kFittingRecords = 3;
+constexpr float kLargestCoefficient = 999.0f;
+
+// Is the text (blanks around it aside) a decimal number, or blank?
+bool is_number_text(const std::string& field) {
+  const std::string text = base::trim(field);
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  if (n == 0) return true;
+  auto is_digit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
+  if (text[i] == '+' || text[i] == '-') ++i;
+  const std::size_t integer_start = i;
+  while (is_digit(i)) ++i;
+  bool digits = i > integer_start;
+  if (i < n && text[i] == '.') {
+    const std::size_t fraction_start = ++i;
+    while (is_digit(i)) ++i;
+    digits = digits || i > fraction_start;
+  }
+  if (!digits) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!is_digit(i)) return false;
+    while (is_digit(i)) ++i;
+  }
+  return i == n;
+}
+
+// The value of a stored number field; anything that is not a number is 0.
+float field_value(const std::string& field) {
+  return is_number_text(field) ? base::val(field) : 0.0f;
+}
+
+// A stored whole number, rounded; values no int can hold count as 0.
+int whole(float value) {
+  if (!(std::fabs(value) < 2.0e9f)) return 0;
+  return base::round_half_even(value);
+}
+
+int whole_in(float value, int low, int high) {
+  const int n = whole(value);
+  return n >= low && n <= high ? n : 0;
+}
+
+std::vector<float> cut_numbers(const std::string& record, std::size_t offset,
+                               std::span<const std::size_t> widths) {
+  std::vector<float> values;
+  values.reserve(widths.size());
+  for (const std::size_t width : widths) {
+    values.push_back(field_value(record.substr(offset, width)));
+    offset += width;
+  }
+  return values;
+}
+
+// A text stored left-aligned in a field one wider than the text may be.
+std::string text_field(const std::string& text, std::size_t width) {
+  return base::pad_right(text.substr(0, width - 1), static_cast<int>(width));
+}
+
+std::string last_section_no_text(int last_section_no) {
+  return base::right_justify(base::number_text(static_cast<float>(last_section_no)),
+                             static_cast<int>(kLastSectionNoWidth));
+}
+
+std::string out_of_range(const char* what, int n) {
+  return std::string(what) + " " + std::to_string(n) + " is outside 0-999";
+}
+
+bool valid_section_no(int section_no) { return section_no >= 1 && section_no <= kMaxSections; }
+
+std::string section_text(const Section& s) {
+  const int count = std::clamp(s.AshraeFittingCount, 0, kMaxFittings);
+  const std::string part1 = base::fill_record_template(
+      kSectionTemplate1, {s.PathPressureDrop, static_cast<float>(s.SectionNo),
+                          static_cast<float>(s.PrevSectionNo), static_cast<float>(s.DuctShape),
+                          s.AirFlow, s.DuctLength});
+  // The record's last byte is free, so the last field may take it as its blank.
+  const std::string part2 = base::fill_record_template(
+      std::string(kSectionTemplate2) + " ",
+      {s.SizeA, s.SizeB, s.FittingEqLength, s.FittingDirectDrop, s.FittingCSum,
+       s.ActualVelocity, static_cast<float>(s.SizingMethod), s.DesignVelocity,
+       s.BranchPathPressureDrop, static_cast<float>(count),
+       static_cast<float>(s.SectionRoughness), static_cast<float>(s.FlexCompressionPct),
+       s.DesignFrictionRate, s.ActualFrictionRate});
+  return part1 + part2;
+}
+
+Section parse_section(const std::string& record) {
+  const std::vector<float> f = cut_numbers(record, 0, kSectionWidths);
+  Section s;
+  s.PathPressureDrop = f[0];
+  s.SectionNo = whole(f[1]);
+  s.PrevSectionNo = whole(f[2]);
+  s.DuctShape = whole(f[3]);
+  s.AirFlow = f[4];
+  s.DuctLength = f[5];
+  s.SizeA = f[6];
+  s.SizeB = f[7];
+  s.FittingEqLength = f[8];
+  s.FittingDirectDrop = f[9];
+  s.FittingCSum = f[10];
+  s.ActualVelocity = f[11];
+  s.SizingMethod = whole(f[12]);
+  s.DesignVelocity = f[13];
+  s.BranchPathPressureDrop = f[14];
+  s.AshraeFittingCount = whole_in(f[15], 0, kMaxFittings);
+  s.SectionRoughness = whole(f[16]);
+  s.FlexCompressionPct = whole(f[17]);
+  s.DesignFrictionRate = f[18];
+  s.ActualFrictionRate = f[19];
+  return s;
+}
+
+std::string fitting_text(const FittingSlot& slot) {
+  auto param = [&](std::size_t k) { return base::val(slot.text[k]); };
+  return base::fill_record_template(
+      kFittingTemplate,
+      {static_cast<float>(slot.FittingGroup), static_cast<float>(slot.FittingNumber), param(1),
+       param(2), param(3), param(4), param(5), std::min(param(6), kLargestCoefficient),
+       std::min(param(7), kLargestCoefficient)});
+}
+
+FittingSlot parse_fitting(const std::string& record, std::size_t offset) {
+  const std::vector<float> f = cut_numbers(record, offset, kFittingWidths);
+  FittingSlot slot;
+  slot.FittingGroup = whole(f[0]);
+  slot.FittingNumber = whole(f[1]);
+  for (std::size_t k = 1; k <= 7; ++k) slot.text[k] = base::number_text(f[k + 1]);
+  return slot;
+}
+
+}  // namespace
+
+DesignParameters JobHeader::design() const {
+  DesignParameters p;
+  p.JobRoughness = whole(field_value(JobRoughness));
+  p.DryBulb = field_value(DryBulb);
+  p.WetBulb = field_value(WetBulb);
+  p.Altitude = whole(field_value(Altitude));
+  p.Application = whole(field_value(Application));
+  return p;
+}
+
+std::string WorkFile::open(const std::filesystem::path& folder) {
+  return file_.open(folder / kWorkFileName, kRecordLength);
+}
+
+std::string WorkFile::start_new(const std::filesystem::path& folder) {
+  file_.close();
+  const std::string error = platform::delete_file(folder / kWorkFileName);
+  if (!error.empty()) return error;
+  return open(folder);
+}
+
+JobHeader WorkFile::read_header() const {
+  const std::array<std::string, 3> records = {file_.read(kRecord1), file_.read(kRecord2),
+                                              file_.read(kRecord3)};
+  JobHeader header;
+  for (const HeaderField& field : kHeaderFields)
+    header.*field.member =
+        records[static_cast<std::size_t>(field.record - 1)].substr(field.offset, field.read_width);
+  const std::string& record3 = records[2];
+  header.LastSectionNo =
+      whole_in(field_value(record3.substr(kLastSectionNoOffset, kLastSectionNoWidth)), 0,
+               kMaxSections);
+  header.JobFileName = record3.substr(kJobFileNameOffset, kJobFileNameWidth);
+  return header;
+}
+
+std::string WorkFile::write_record1(const JobHeader& header) {
+  std::string record(kRecordLength, ' ');
+  for (const HeaderField& field : kHeaderFields)
+    if (field.record == kRecord1)
+      record.replace(field.offset, field.width, text_field(header.*field.member, field.width));
+  return file_.write(kRecord1, record);
+}
+
+std::string WorkFile::write_record2(const JobHeader& header) {
+  std::string record(kRecordLength, ' ');
+  for (const HeaderField& field : kHeaderFields)
+    if (field.record == kRecord2)
+      record.replace(field.offset, field.width, text_field(header.*field.member, field.width));
+  return file_.write(kRecord2, record);
+}
+
+std::string WorkFile::write_record3(const JobHeader& header) {
+  if (header.LastSectionNo < 0 || header.LastSectionNo > kMaxSections)
+    return out_of_range("LastSectionNo", header.LastSectionNo);
+  std::string record(kRecordLength, ' ');
+  for (const HeaderField& field : kHeaderFields)
+    if (field.record == kRecord3)
+      record.replace(field.offset, field.width, text_field(header.*field.member, field.width));
+  record.replace(kLastSectionNoOffset, kLastSectionNoWidth,
+                 last_section_no_text(header.LastSectionNo));
+  record.replace(kJobFileNameOffset, kJobFileNameWidth,
+                 base::pad_right(header.JobFileName, static_cast<int>(kJobFileNameWidth)));
+  return file_.write(kRecord3, record);
+}
+
+std::string WorkFile::write_last_section_no(int last_section_no) {
+  if (last_section_no < 0 || last_section_no > kMaxSections)
+    return out_of_range("LastSectionNo", last_section_no);
+  std::string record = file_.read(kRecord3);
+  record.replace(kLastSectionNoOffset, kLastSectionNoWidth, last_section_no_text(last_section_no));
+  return file_.write(kRecord3, record);
+}
+
+std::string WorkFile::write_job_file_name(const std::string& job_file_name) {
+  std::string record = file_.read(kRecord3);
+  record.replace(kJobFileNameOffset, kJobFileNameWidth,
+                 base::pad_right(job_file_name, static_cast<int>(kJobFileNameWidth)));
+  return file_.write(kRecord3, record);
+}
+
+Section WorkFile::read_section(int section_no) const {
+  if (!valid_section_no(section_no)) return Section{};
+  const long first = section_record(section_no);
+  Section section = parse_section(file_.read(first));
+  for (int n = 1; n <= section.AshraeFittingCount; ++n) {
+    const std::string record = file_.read(first + (n + 1) / 2);
+    section.fittings[static_cast<std::size_t>(n)] =
+        parse_fitting(record, n % 2 == 1 ? 0 : kFittingLength);
+  }
+  return section;
+}
+
+SectionKeyFields WorkFile::read_section_key_fields(int section_no) const {
+  if (!valid_section_no(section_no)) return SectionKeyFields{};
+  const Section s = parse_section(file_.read(section_record(section_no)));
+  return {s.PrevSectionNo, s.DuctShape, s.ActualVelocity, s.SizingMethod};
+}
+
+PathValues WorkFile::read_path_values(int section_no) const {
+  if (!valid_section_no(section_no)) return PathValues{};
+  const Section s = parse_section(file_.read(section_record(section_no)));
+  return {s.PathPressureDrop, s.BranchPathPressureDrop};
+}
+
+std::string WorkFile::write_section(const Section& section) {
+  if (!valid_section_no(section.SectionNo))
+    return "section number " + std::to_string(section.SectionNo) + " is outside 1-999";
+  const long first = section_record(section.SectionNo);
+  std::string error = file_.write(first, section_text(section));
+  const int count = std::clamp(section.AshraeFittingCount, 0, kMaxFittings);
+  for (int r = 1; r <= kFittingRecords && error.empty(); ++r) {
+    const int odd = 2 * r - 1;
+    std::string record(kRecordLength, ' ');
+    if (odd <= count) {
+      record = fitting_text(section.fittings[static_cast<std::size_t>(odd)]);
+      record += odd + 1 <= count ? fitting_text(section.fittings[static_cast<std::size_t>(odd + 1)])
+                                 : std::string(kFittingLength - 2, ' ') + "\r\n";
+    }
+    error = file_.write(first + r, record);
+  }
+  return error;
+}
+
+std::string WorkFile::write_blank_record(long record_no) {
+  return file_.write(record_no, std::string(kRecordLength, ' '));
+}
+
+}  // namespace qavo::job

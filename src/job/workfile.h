@@ -1,0 +1,124 @@
+// The work file WORKFILE.DAT: the current job as 96-byte text records.
+// Records 1-3 hold the job header, record 4*S section S, records 4*S+1 to
+// 4*S+3 its six fitting slots, two to a record. docs/workfile.md gives the
+// byte layouts.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "job/section.h"
+#include "platform/dosfiles.h"
+
+namespace qavo::job {
+
+inline constexpr const char* kWorkFileName = "WORKFILE.DAT";
+inline constexpr int kRecordLength = 96;
+
+// The two templates of the section record and the one of a fitting half.
+inline constexpr const char* kSectionTemplate1 = "##.### ### ### # ###### ###.# ";
+inline constexpr const char* kSectionTemplate2 =
+    "#### #### ###.## ##.## #.## ##### # ##### ##.### # # ## #.## #.##";
+inline constexpr const char* kFittingTemplate = "# ## ####.## ##### ##### ##### #.## ##.## ##.## ";
+
+// Record numbers of the record map.
+constexpr long section_record(int section_no) { return 4L * section_no; }
+constexpr long end_marker_record(int last_section_no) { return 4L * (last_section_no + 1); }
+
+// The job header (records 1-3). Every item is kept as the text stored in its
+// field: the field's first (width - 1) characters, trailing blanks included;
+// UnitsCode is both of its characters and JobFileName all 28. The writers
+// store each text left-aligned in its field and cut it to width - 1, so the
+// field's last character stays blank.
+struct JobHeader {
+  // Record 1
+  std::string JobName;    // 30
+  std::string JobNumber;  // 10
+  std::string JobDate;    // 8
+  std::string RevNumber;  // 3
+  std::string RevDate;    // 8
+  // Record 2
+  std::string EngineerName;  // 24
+  std::string FirmName;      // 29
+  std::string FirmAddress;   // 24
+  // Record 3
+  std::string City;          // 20
+  std::string State;         // 3
+  std::string Zip;           // 9
+  std::string UnitsCode;     // "E "
+  std::string JobRoughness;  // 1
+  std::string DryBulb;       // 3, deg F
+  std::string WetBulb;       // 3, deg F
+  std::string Altitude;      // 5, ft
+  std::string Application;   // 1
+  int LastSectionNo = 0;     // 0-999; 0 when the job has no sections
+  std::string JobFileName;   // 28; blanks when the job was never saved
+
+  // The design items by their numeric value (whole numbers rounded); a text
+  // that is not a number counts as 0.
+  DesignParameters design() const;
+};
+
+// What the path recount needs of a section record.
+struct SectionKeyFields {
+  int PrevSectionNo = 0;
+  int DuctShape = kShapeNone;
+  float ActualVelocity = 0;
+  int SizingMethod = kMethodNone;
+};
+
+// The path pressure drops of a section record, in. water.
+struct PathValues {
+  float PathPressureDrop = 0;
+  float BranchPathPressureDrop = 0;
+};
+
+// The open work file. Reading never fails: whatever the file does not hold,
+// or holds where a number belongs but is not one, reads as blanks and zeros.
+// Every write returns an error text for the caller to show, "" on success.
+class WorkFile {
+ public:
+  // Opens WORKFILE.DAT in folder, creating it empty when it is missing.
+  std::string open(const std::filesystem::path& folder);
+  // Deletes WORKFILE.DAT in folder and opens it again, empty (a new job).
+  std::string start_new(const std::filesystem::path& folder);
+  void close() { file_.close(); }
+  bool is_open() const { return file_.is_open(); }
+  // Records in the file, a partly written last one included.
+  long record_count() const { return file_.record_count(); }
+
+  JobHeader read_header() const;
+  // Records 1, 2 and 3 from the header's texts.
+  std::string write_record1(const JobHeader& header);
+  std::string write_record2(const JobHeader& header);
+  std::string write_record3(const JobHeader& header);
+  // Rewrite one field of record 3 and keep the rest of it as stored.
+  std::string write_last_section_no(int last_section_no);
+  std::string write_job_file_name(const std::string& job_file_name);  // "" clears it
+
+  // Section S with its first AshraeFittingCount fittings; a count outside
+  // 0-6 reads as 0. Section numbers outside 1-999 read as an empty section.
+  Section read_section(int section_no) const;
+  SectionKeyFields read_section_key_fields(int section_no) const;
+  PathValues read_path_values(int section_no) const;
+  // Record 4*SectionNo and its three fitting records. Fitting texts 1-7 are
+  // written by their numeric value; loss coefficients above 999 as 999.
+  std::string write_section(const Section& section);
+
+  // 96 blanks: the end marker and cleared records.
+  std::string write_blank_record(long record_no);
+  std::string write_end_marker(int last_section_no) {
+    return write_blank_record(end_marker_record(last_section_no));
+  }
+
+  // Whole records as stored, for copying records one for one.
+  std::string read_record(long record_no) const { return file_.read(record_no); }
+  std::string write_record(long record_no, const std::string& data) {
+    return file_.write(record_no, data);
+  }
+
+ private:
+  platform::RecordFile file_;
+};
+
+}  // namespace qavo::job

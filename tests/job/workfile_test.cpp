@@ -1,0 +1,551 @@
+#include "job/workfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace qavo::job {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for each test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "qavo-workfile-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+class WorkFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.path().empty());
+    ASSERT_EQ(work_.open(folder_.path()), "");
+  }
+
+  fs::path file_path() const { return folder_.path() / kWorkFileName; }
+
+  // The bytes on disk, read past the record layer.
+  std::string bytes() const {
+    std::ifstream in(file_path(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::string record_bytes(long n) const {
+    return bytes().substr(static_cast<std::size_t>((n - 1) * kRecordLength),
+                          static_cast<std::size_t>(kRecordLength));
+  }
+  // Overwrites bytes of the file in place.
+  void poke(long record, std::size_t offset, const std::string& text) {
+    std::fstream io(file_path(), std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp((record - 1) * kRecordLength + static_cast<long>(offset));
+    io.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+
+  TempFolder folder_;
+  WorkFile work_;
+};
+
+std::string concat(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += part;
+  return text;
+}
+
+JobHeader sample_header() {
+  JobHeader h;
+  h.JobName = "Office Tower";
+  h.JobNumber = "  A-1047";
+  h.JobDate = "03/14/24";
+  h.RevNumber = "  2";
+  h.RevDate = "04/01/24";
+  h.EngineerName = "R. Alvarez";
+  h.FirmName = "Alvarez & Kim Mechanical";
+  h.FirmAddress = "1200 Lake St.";
+  h.City = "Springfield";
+  h.State = " IL";
+  h.Zip = "    62701";
+  h.UnitsCode = "E";
+  h.JobRoughness = "3";
+  h.DryBulb = " 94";
+  h.WetBulb = "77";
+  h.Altitude = "  500";
+  h.Application = "1";
+  h.LastSectionNo = 12;
+  h.JobFileName = "C:OFFICE.DTA";
+  return h;
+}
+
+// A section whose every field holds a different value, so that a shifted or
+// swapped field shows.
+Section sample_section(int count) {
+  Section s;
+  s.PathPressureDrop = 0.123f;
+  s.SectionNo = 12;
+  s.PrevSectionNo = 11;
+  s.DuctShape = kRectangular;
+  s.AirFlow = 1500;
+  s.DuctLength = 25.5f;
+  s.SizeA = 12;
+  s.SizeB = 20;
+  s.FittingEqLength = 10.25f;
+  s.FittingDirectDrop = 0.1f;
+  s.FittingCSum = 0.35f;
+  s.ActualVelocity = 900;
+  s.SizingMethod = kEqualFriction;
+  s.DesignVelocity = 1000;
+  s.BranchPathPressureDrop = 0.05f;
+  s.AshraeFittingCount = count;
+  s.SectionRoughness = kRoughnessFlexible;
+  s.FlexCompressionPct = 15;
+  s.DesignFrictionRate = 0.1f;
+  s.ActualFrictionRate = 0.08f;
+  for (int k = 1; k <= count; ++k) {
+    FittingSlot& f = s.fittings[static_cast<std::size_t>(k)];
+    f.FittingGroup = k;
+    f.FittingNumber = k;
+    f.text = {"", std::to_string(k) + "0.5", std::to_string(k) + "00", "", "25", "", "0.25", "1.5"};
+  }
+  return s;
+}
+
+// Fitting k of sample_section, as the layout puts it in its 48 characters.
+std::string sample_fitting_bytes(int k) {
+  const std::string d = std::to_string(k);
+  return concat({d + " ", " " + d + " ", "  " + d + "0.50 ", "  " + d + "00 ", "    0 ", "   25 ",
+                 "0.00 ", " 0.25 ", " 1.50 "});
+}
+
+const std::string kBlankRecord(kRecordLength, ' ');
+const std::string kOddHalf = std::string(46, ' ') + "\r\n";
+
+void expect_same_section(const Section& a, const Section& b) {
+  EXPECT_FLOAT_EQ(a.PathPressureDrop, b.PathPressureDrop);
+  EXPECT_EQ(a.SectionNo, b.SectionNo);
+  EXPECT_EQ(a.PrevSectionNo, b.PrevSectionNo);
+  EXPECT_EQ(a.DuctShape, b.DuctShape);
+  EXPECT_FLOAT_EQ(a.AirFlow, b.AirFlow);
+  EXPECT_FLOAT_EQ(a.DuctLength, b.DuctLength);
+  EXPECT_FLOAT_EQ(a.SizeA, b.SizeA);
+  EXPECT_FLOAT_EQ(a.SizeB, b.SizeB);
+  EXPECT_FLOAT_EQ(a.FittingEqLength, b.FittingEqLength);
+  EXPECT_FLOAT_EQ(a.FittingDirectDrop, b.FittingDirectDrop);
+  EXPECT_FLOAT_EQ(a.FittingCSum, b.FittingCSum);
+  EXPECT_FLOAT_EQ(a.ActualVelocity, b.ActualVelocity);
+  EXPECT_EQ(a.SizingMethod, b.SizingMethod);
+  EXPECT_FLOAT_EQ(a.DesignVelocity, b.DesignVelocity);
+  EXPECT_FLOAT_EQ(a.BranchPathPressureDrop, b.BranchPathPressureDrop);
+  EXPECT_EQ(a.AshraeFittingCount, b.AshraeFittingCount);
+  EXPECT_EQ(a.SectionRoughness, b.SectionRoughness);
+  EXPECT_EQ(a.FlexCompressionPct, b.FlexCompressionPct);
+  EXPECT_FLOAT_EQ(a.DesignFrictionRate, b.DesignFrictionRate);
+  EXPECT_FLOAT_EQ(a.ActualFrictionRate, b.ActualFrictionRate);
+  for (std::size_t k = 1; k <= kMaxFittings; ++k) {
+    EXPECT_EQ(a.fittings[k].FittingGroup, b.fittings[k].FittingGroup) << "fitting " << k;
+    EXPECT_EQ(a.fittings[k].FittingNumber, b.fittings[k].FittingNumber) << "fitting " << k;
+    for (std::size_t t = 1; t <= 7; ++t)
+      EXPECT_EQ(a.fittings[k].text[t], b.fittings[k].text[t]) << "fitting " << k << " text " << t;
+  }
+}
+
+// ---------------------------------------------------------------- header
+
+TEST_F(WorkFileTest, HeaderRecordsHoldTheTextsAtTheirOffsets) {
+  const JobHeader h = sample_header();
+  ASSERT_EQ(work_.write_record1(h), "");
+  ASSERT_EQ(work_.write_record2(h), "");
+  ASSERT_EQ(work_.write_record3(h), "");
+  EXPECT_EQ(record_bytes(1),
+            concat({std::string("Office Tower") + std::string(19, ' '), "  A-1047   ",
+                    "03/14/24 ", "  2 ", "04/01/24 ", std::string(32, ' ')}));
+  EXPECT_EQ(record_bytes(2),
+            concat({"R. Alvarez" + std::string(15, ' '),
+                    "Alvarez & Kim Mechanical" + std::string(6, ' '),
+                    "1200 Lake St." + std::string(12, ' '), std::string(16, ' ')}));
+  const std::string record3 = record_bytes(3);
+  EXPECT_EQ(record3, concat({"Springfield" + std::string(10, ' '), " IL ", "    62701 ", "E ",
+                             "3 ", " 94 ", "77  ", "  500 ", "1 ", "  12",
+                             "C:OFFICE.DTA" + std::string(16, ' '), std::string(9, ' ')}));
+  EXPECT_EQ(record3.substr(55, 4), "  12");
+}
+
+TEST_F(WorkFileTest, HeaderReadsBackAsStoredTexts) {
+  JobHeader h = sample_header();
+  // A job name passed with Enter and nothing typed, and one too long for its field.
+  h.JobName = std::string(1, '\0') + std::string(29, ' ');
+  h.FirmName = "A firm name that is far too long";
+  ASSERT_EQ(work_.write_record1(h), "");
+  ASSERT_EQ(work_.write_record2(h), "");
+  ASSERT_EQ(work_.write_record3(h), "");
+  const JobHeader r = work_.read_header();
+  EXPECT_EQ(r.JobName, h.JobName);
+  EXPECT_EQ(r.JobNumber, "  A-1047  ");
+  EXPECT_EQ(r.JobDate, "03/14/24");
+  EXPECT_EQ(r.RevNumber, "  2");
+  EXPECT_EQ(r.RevDate, "04/01/24");
+  EXPECT_EQ(r.EngineerName, "R. Alvarez" + std::string(14, ' '));
+  EXPECT_EQ(r.FirmName, "A firm name that is far too l");
+  EXPECT_EQ(record_bytes(2)[54], ' ');  // the field's last character stays blank
+  EXPECT_EQ(r.FirmAddress, "1200 Lake St." + std::string(11, ' '));
+  EXPECT_EQ(r.City, "Springfield" + std::string(9, ' '));
+  EXPECT_EQ(r.State, " IL");
+  EXPECT_EQ(r.Zip, "    62701");
+  EXPECT_EQ(r.UnitsCode, "E ");
+  EXPECT_EQ(r.JobRoughness, "3");
+  EXPECT_EQ(r.DryBulb, " 94");
+  EXPECT_EQ(r.WetBulb, "77 ");
+  EXPECT_EQ(r.Altitude, "  500");
+  EXPECT_EQ(r.Application, "1");
+  EXPECT_EQ(r.LastSectionNo, 12);
+  EXPECT_EQ(r.JobFileName, "C:OFFICE.DTA" + std::string(16, ' '));
+
+  const DesignParameters p = r.design();
+  EXPECT_EQ(p.JobRoughness, 3);
+  EXPECT_FLOAT_EQ(p.DryBulb, 94.0f);
+  EXPECT_FLOAT_EQ(p.WetBulb, 77.0f);
+  EXPECT_EQ(p.Altitude, 500);
+  EXPECT_EQ(p.Application, kAirDistribution);
+}
+
+TEST_F(WorkFileTest, LastSectionNoIsRightJustifiedAndRewrittenAlone) {
+  ASSERT_EQ(work_.write_record3(sample_header()), "");
+  const std::string before = record_bytes(3);
+  const struct {
+    int n;
+    const char* stored;
+  } rows[] = {{0, "   0"}, {7, "   7"}, {12, "  12"}, {999, " 999"}};
+  for (const auto& row : rows) {
+    ASSERT_EQ(work_.write_last_section_no(row.n), "");
+    const std::string after = record_bytes(3);
+    EXPECT_EQ(after.substr(55, 4), row.stored);
+    EXPECT_EQ(after.substr(0, 55), before.substr(0, 55));
+    EXPECT_EQ(after.substr(59), before.substr(59));
+    EXPECT_EQ(work_.read_header().LastSectionNo, row.n);
+  }
+  // A number the field cannot hold is refused, and nothing is written.
+  EXPECT_NE(work_.write_last_section_no(1000), "");
+  EXPECT_NE(work_.write_last_section_no(-1), "");
+  EXPECT_EQ(record_bytes(3).substr(55, 4), " 999");
+}
+
+TEST_F(WorkFileTest, JobFileNameIsPaddedAndClearedToBlanks) {
+  ASSERT_EQ(work_.write_record3(sample_header()), "");
+  const std::string before = record_bytes(3);
+  ASSERT_EQ(work_.write_job_file_name("B:WAREHSE.DTA"), "");
+  EXPECT_EQ(work_.read_header().JobFileName, "B:WAREHSE.DTA" + std::string(15, ' '));
+  ASSERT_EQ(work_.write_job_file_name(""), "");
+  const std::string after = record_bytes(3);
+  EXPECT_EQ(after.substr(59, 28), std::string(28, ' '));
+  EXPECT_EQ(after.substr(0, 59), before.substr(0, 59));
+  EXPECT_EQ(after.substr(87), std::string(9, ' '));
+}
+
+TEST_F(WorkFileTest, NewJobStartsEmptyWithoutSections) {
+  ASSERT_EQ(work_.write_section(sample_section(2)), "");
+  ASSERT_EQ(work_.start_new(folder_.path()), "");
+  EXPECT_EQ(work_.record_count(), 0);
+  const JobHeader h = work_.read_header();
+  EXPECT_EQ(h.LastSectionNo, 0);
+  EXPECT_EQ(h.City, std::string(20, ' '));
+  // Clearing the job file name of a new job writes a blank record 3: no sections.
+  ASSERT_EQ(work_.write_job_file_name(""), "");
+  EXPECT_EQ(record_bytes(3), kBlankRecord);
+  EXPECT_EQ(work_.read_header().LastSectionNo, 0);
+}
+
+// ---------------------------------------------------------------- sections
+
+TEST_F(WorkFileTest, SectionRecordMatchesTheLayout) {
+  ASSERT_EQ(work_.write_section(sample_section(5)), "");
+  EXPECT_EQ(record_bytes(48),
+            concat({" 0.123 ", " 12 ", " 11 ", "2 ", "  1500 ", " 25.5 ", "  12 ", "  20 ",
+                    " 10.25 ", " 0.10 ", "0.35 ", "  900 ", "2 ", " 1000 ", " 0.050 ", "5 ",
+                    "6 ", "15 ", "0.10 ", "0.08 "}));
+}
+
+TEST_F(WorkFileTest, FittingRecordsFor0_1_5And6Fittings) {
+  const struct {
+    int count;
+    std::string records[3];
+  } rows[] = {
+      {0, {kBlankRecord, kBlankRecord, kBlankRecord}},
+      {1, {sample_fitting_bytes(1) + kOddHalf, kBlankRecord, kBlankRecord}},
+      {5,
+       {sample_fitting_bytes(1) + sample_fitting_bytes(2),
+        sample_fitting_bytes(3) + sample_fitting_bytes(4), sample_fitting_bytes(5) + kOddHalf}},
+      {6,
+       {sample_fitting_bytes(1) + sample_fitting_bytes(2),
+        sample_fitting_bytes(3) + sample_fitting_bytes(4),
+        sample_fitting_bytes(5) + sample_fitting_bytes(6)}},
+  };
+  for (const auto& row : rows) {
+    // A section that had six fittings before: the records it no longer uses are cleared.
+    ASSERT_EQ(work_.write_section(sample_section(6)), "");
+    const Section written = sample_section(row.count);
+    ASSERT_EQ(work_.write_section(written), "");
+    for (int r = 0; r < 3; ++r)
+      EXPECT_EQ(record_bytes(49 + r), row.records[r]) << row.count << " fittings, record " << 49 + r;
+
+    Section expected = written;
+    for (int k = 1; k <= row.count; ++k)
+      expected.fittings[static_cast<std::size_t>(k)].text = {"", " " + std::to_string(k) + "0.5",
+                                                             " " + std::to_string(k) + "00", " 0",
+                                                             " 25", " 0", " .25", " 1.5"};
+    SCOPED_TRACE(std::to_string(row.count) + " fittings");
+    expect_same_section(work_.read_section(12), expected);
+  }
+}
+
+TEST_F(WorkFileTest, SectionValuesRoundTripIncludingLimitsAndOverflow) {
+  struct Row {
+    const char* name;
+    void (*change)(Section&);
+    void (*expect)(Section&);  // what reading gives where it differs from what was written
+  };
+  const Row rows[] = {
+      {"round duct", [](Section& s) { s.DuctShape = kRound; s.SizeA = 14; s.SizeB = 0; },
+       [](Section&) {}},
+      {"rounded to the template", [](Section& s) { s.DuctLength = 25.46f; s.PathPressureDrop = 0.12345f; },
+       [](Section& s) { s.DuctLength = 25.5f; s.PathPressureDrop = 0.123f; }},
+      {"the sizing limits",
+       [](Section& s) {
+         s.PathPressureDrop = 99.999f;
+         s.BranchPathPressureDrop = 99.999f;
+         s.SizeA = 9999;
+         s.SizeB = 9999;
+         s.ActualVelocity = 99999;
+         s.DesignFrictionRate = 9.99f;
+         s.ActualFrictionRate = 9.99f;
+       },
+       [](Section&) {}},
+      {"section 999", [](Section& s) { s.SectionNo = 999; s.PrevSectionNo = 998; }, [](Section&) {}},
+      {"duct length 9999 ft", [](Section& s) { s.DuctLength = 9999; }, [](Section&) {}},
+      {"duct length 1234.5 ft", [](Section& s) { s.DuctLength = 1234.5f; }, [](Section&) {}},
+      {"duct length 12345.6 ft", [](Section& s) { s.DuctLength = 12345.6f; },
+       [](Section& s) { s.DuctLength = 12346; }},
+      {"path drop above 99.999", [](Section& s) { s.PathPressureDrop = 123.456f; s.BranchPathPressureDrop = 250.5f; },
+       [](Section&) {}},
+      {"path drop 1234.5678", [](Section& s) { s.PathPressureDrop = 1234.5678f; },
+       [](Section& s) { s.PathPressureDrop = 1234.57f; }},
+      {"flex compression 100", [](Section& s) { s.FlexCompressionPct = 100; }, [](Section&) {}},
+      // The last field owns the record's last byte.
+      {"friction rates above 9.99",
+       [](Section& s) { s.DesignFrictionRate = 10.5f; s.ActualFrictionRate = 12.34f; },
+       [](Section&) {}},
+      {"air flow beyond six digits", [](Section& s) { s.AirFlow = 1234567; }, [](Section&) {}},
+      {"air flow limited", [](Section& s) { s.AirFlow = 123456789; },
+       [](Section& s) { s.AirFlow = 9999999; }},
+      {"coefficients of 100 or more",
+       [](Section& s) {
+         s.fittings[1].text[6] = "150.25";
+         s.fittings[1].text[7] = "999";
+         s.fittings[2].text[6] = "1500";
+         s.fittings[2].text[7] = "-0.35";
+       },
+       [](Section& s) {
+         s.fittings[1].text[6] = " 150.25";
+         s.fittings[1].text[7] = " 999";
+         s.fittings[2].text[6] = " 999";
+         s.fittings[2].text[7] = "-.35";
+       }},
+      {"large fitting parameters",
+       [](Section& s) {
+         s.fittings[2].text[1] = "12345.678";
+         s.fittings[2].text[2] = "123456";
+         s.fittings[2].text[5] = "12.5";
+       },
+       [](Section& s) {
+         s.fittings[2].text[1] = " 12345.68";
+         s.fittings[2].text[2] = " 123456";
+         s.fittings[2].text[5] = " 12.5";
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Section written = sample_section(3);
+    row.change(written);
+    ASSERT_EQ(work_.write_section(written), "");
+    Section expected = written;
+    for (int k = 1; k <= 3; ++k)
+      expected.fittings[static_cast<std::size_t>(k)].text = {"", " " + std::to_string(k) + "0.5",
+                                                             " " + std::to_string(k) + "00", " 0",
+                                                             " 25", " 0", " .25", " 1.5"};
+    row.change(expected);
+    for (auto& slot : expected.fittings)
+      for (std::size_t t = 1; t <= 7; ++t)
+        if (!slot.text[t].empty() && slot.text[t][0] != ' ' && slot.text[t][0] != '-')
+          slot.text[t] = " " + slot.text[t];
+    row.expect(expected);
+    expect_same_section(work_.read_section(written.SectionNo), expected);
+  }
+}
+
+TEST_F(WorkFileTest, Section999FillsRecords3996To3999AndEndsAt4000) {
+  Section s = sample_section(6);
+  s.SectionNo = 999;
+  s.PrevSectionNo = 998;
+  ASSERT_EQ(work_.write_section(s), "");
+  ASSERT_EQ(work_.write_end_marker(999), "");
+  EXPECT_EQ(section_record(999), 3996);
+  EXPECT_EQ(end_marker_record(999), 4000);
+  EXPECT_EQ(bytes().size(), 4000u * kRecordLength);
+  EXPECT_EQ(record_bytes(3996).substr(7, 4), "999 ");
+  EXPECT_EQ(record_bytes(3999), sample_fitting_bytes(5) + sample_fitting_bytes(6));
+  EXPECT_EQ(record_bytes(4000), kBlankRecord);
+  EXPECT_EQ(work_.read_section(999).SectionNo, 999);
+  EXPECT_EQ(work_.read_section(999).fittings[6].FittingGroup, 6);
+}
+
+TEST_F(WorkFileTest, SectionNumbersOutsideTheMapAreRefused) {
+  Section s = sample_section(0);
+  for (const int n : {0, -1, 1000}) {
+    s.SectionNo = n;
+    EXPECT_NE(work_.write_section(s), "") << n;
+    EXPECT_EQ(work_.read_section(n).SectionNo, 0) << n;
+  }
+  EXPECT_EQ(work_.record_count(), 0);
+}
+
+TEST_F(WorkFileTest, KeyFieldsAndPathValuesOfASection) {
+  ASSERT_EQ(work_.write_section(sample_section(0)), "");
+  const SectionKeyFields key = work_.read_section_key_fields(12);
+  EXPECT_EQ(key.PrevSectionNo, 11);
+  EXPECT_EQ(key.DuctShape, kRectangular);
+  EXPECT_FLOAT_EQ(key.ActualVelocity, 900.0f);
+  EXPECT_EQ(key.SizingMethod, kEqualFriction);
+  const PathValues path = work_.read_path_values(12);
+  EXPECT_FLOAT_EQ(path.PathPressureDrop, 0.123f);
+  EXPECT_FLOAT_EQ(path.BranchPathPressureDrop, 0.05f);
+  // A section never written reads as zeros.
+  EXPECT_FLOAT_EQ(work_.read_path_values(13).PathPressureDrop, 0.0f);
+  EXPECT_EQ(work_.read_section_key_fields(13).PrevSectionNo, 0);
+}
+
+TEST_F(WorkFileTest, BlankRecordOverwritesARecord) {
+  ASSERT_EQ(work_.write_section(sample_section(2)), "");
+  ASSERT_EQ(work_.write_blank_record(48), "");
+  EXPECT_EQ(record_bytes(48), kBlankRecord);
+  EXPECT_EQ(work_.read_section(12).SectionNo, 0);
+  EXPECT_EQ(work_.read_section(12).AshraeFittingCount, 0);
+}
+
+// ---------------------------------------------------------------- damage
+
+TEST_F(WorkFileTest, ShortFileReadsAsBlanksAndZeros) {
+  ASSERT_EQ(work_.write_record1(sample_header()), "");
+  ASSERT_EQ(work_.write_record3(sample_header()), "");
+  fs::resize_file(file_path(), 2 * kRecordLength + 30);  // record 3 cut inside Zip
+  const JobHeader h = work_.read_header();
+  EXPECT_EQ(h.JobName, "Office Tower" + std::string(18, ' '));
+  EXPECT_EQ(h.City, "Springfield" + std::string(9, ' '));
+  EXPECT_EQ(h.Zip, "    6    ");
+  EXPECT_EQ(h.UnitsCode, "  ");
+  EXPECT_EQ(h.LastSectionNo, 0);
+  EXPECT_EQ(h.JobFileName, std::string(28, ' '));
+  EXPECT_EQ(h.design().DryBulb, 0.0f);
+  expect_same_section(work_.read_section(1), Section{});
+}
+
+TEST_F(WorkFileTest, RecordCutMidwayKeepsTheFieldsBeforeTheCut) {
+  ASSERT_EQ(work_.write_section(sample_section(3)), "");
+  // Section record 48 ends after SizeB (offset 40); fitting record 50 is missing.
+  fs::resize_file(file_path(), 47 * kRecordLength + 40);
+  const Section s = work_.read_section(12);
+  EXPECT_EQ(s.SectionNo, 12);
+  EXPECT_FLOAT_EQ(s.DuctLength, 25.5f);
+  EXPECT_FLOAT_EQ(s.SizeB, 20.0f);
+  EXPECT_FLOAT_EQ(s.FittingEqLength, 0.0f);
+  EXPECT_EQ(s.AshraeFittingCount, 0);
+
+  ASSERT_EQ(work_.write_section(sample_section(3)), "");
+  fs::resize_file(file_path(), 48 * kRecordLength + 54);  // record 49 cut in fitting 2's first value
+  const Section t = work_.read_section(12);
+  ASSERT_EQ(t.AshraeFittingCount, 3);
+  EXPECT_EQ(t.fittings[1].text[1], " 10.5");
+  EXPECT_EQ(t.fittings[2].FittingGroup, 2);
+  EXPECT_EQ(t.fittings[2].text[1], " 0");
+  EXPECT_EQ(t.fittings[3].FittingGroup, 0);
+}
+
+TEST_F(WorkFileTest, TextWhereANumberBelongsReadsAsZero) {
+  ASSERT_EQ(work_.write_record3(sample_header()), "");
+  ASSERT_EQ(work_.write_section(sample_section(2)), "");
+  poke(3, 39, "9x ");     // DryBulb
+  poke(3, 55, "ab12");    // LastSectionNo
+  poke(48, 17, "1.2.3  ");  // AirFlow
+  poke(48, 24, "  --  ");   // DuctLength
+  poke(48, 79, "x ");       // AshraeFittingCount
+  poke(49, 5, "  1e99  ");  // FittingParam1 of fitting 1: no single holds it
+  const JobHeader h = work_.read_header();
+  EXPECT_EQ(h.LastSectionNo, 0);
+  EXPECT_FLOAT_EQ(h.design().DryBulb, 0.0f);
+  EXPECT_FLOAT_EQ(h.design().WetBulb, 77.0f);
+  Section s = work_.read_section(12);
+  EXPECT_FLOAT_EQ(s.AirFlow, 0.0f);
+  EXPECT_FLOAT_EQ(s.DuctLength, 0.0f);
+  EXPECT_FLOAT_EQ(s.SizeA, 12.0f);
+  EXPECT_EQ(s.AshraeFittingCount, 0);
+
+  // A fitting count the record cannot mean reads as none.
+  poke(48, 79, "9 ");
+  EXPECT_EQ(work_.read_section(12).AshraeFittingCount, 0);
+  poke(48, 79, "2 ");
+  s = work_.read_section(12);
+  ASSERT_EQ(s.AshraeFittingCount, 2);
+  EXPECT_EQ(s.fittings[1].text[1], " 0");
+  EXPECT_EQ(s.fittings[1].text[2], " 100");
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST(WorkFileFailures, MissingFolderGivesErrorTextsNotAnAbort) {
+  WorkFile work;
+  EXPECT_NE(work.open(fs::temp_directory_path() / "qavo-no-such-folder" / "deeper"), "");
+  EXPECT_FALSE(work.is_open());
+  EXPECT_NE(work.write_section(sample_section(1)), "");
+  EXPECT_NE(work.write_record3(sample_header()), "");
+  EXPECT_NE(work.write_last_section_no(3), "");
+  EXPECT_EQ(work.read_header().LastSectionNo, 0);
+}
+
+TEST(WorkFileFailures, WorkFileThatIsAFolderCannotBeWritten) {
+  TempFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  fs::create_directory(folder.path() / kWorkFileName);
+  WorkFile work;
+  work.open(folder.path());  // may open for reading only
+  EXPECT_NE(work.write_blank_record(4), "");
+  EXPECT_NE(work.write_section(sample_section(1)), "");
+  EXPECT_EQ(work.read_header().LastSectionNo, 0);
+  EXPECT_EQ(work.read_section(12).SectionNo, 0);
+}
+
+TEST(WorkFileFailures, FullDiskGivesAnErrorText) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  fs::create_symlink("/dev/full", folder.path() / kWorkFileName);
+  WorkFile work;
+  ASSERT_EQ(work.open(folder.path()), "");
+  const std::string error = work.write_section(sample_section(2));
+  EXPECT_NE(error.find("WORKFILE.DAT"), std::string::npos) << error;
+  EXPECT_NE(work.write_record1(sample_header()), "");
+  EXPECT_NE(work.write_end_marker(1), "");
+}
+
+}  // namespace
+}  // namespace qavo::job
