@@ -12,8 +12,10 @@ namespace qavo::shell {
 namespace {
 
 constexpr int kPageLines = 20;
-constexpr int kLineWidth = 72;
 constexpr int kTextColumn = 12;
+// Message lines are up to 72 characters, but from column 12 only 67 fit inside
+// the frame; the rest would run over the frame and into the next row.
+constexpr int kVisibleWidth = 67;
 
 // Writes one page of lines from row top + 2 on. Each row is blanked first so a
 // shorter line never leaves the end of the previous page's line behind.
@@ -21,14 +23,15 @@ void write_page(SharedContext& ctx, const std::vector<std::string>& lines, std::
                 std::size_t count, int top) {
   for (std::size_t i = 0; i < count; ++i) {
     const int row = top + 2 + static_cast<int>(i);
-    print_attr(ctx, row, kTextColumn, std::string(kLineWidth - 5, ' '), ctx.AttrNormal);
-    print_attr(ctx, row, kTextColumn, lines[first + i].substr(0, kLineWidth), ctx.AttrHighlight);
+    print_attr(ctx, row, kTextColumn, std::string(kVisibleWidth, ' '), ctx.AttrNormal);
+    print_attr(ctx, row, kTextColumn, lines[first + i].substr(0, kVisibleWidth),
+               ctx.AttrHighlight);
   }
 }
 
 void blank_rows_below(SharedContext& ctx, int last_text_row) {
   for (int row = last_text_row + 1; row <= 23; ++row)
-    print_attr(ctx, row, kTextColumn, std::string(67, ' '), ctx.AttrNormal);
+    print_attr(ctx, row, kTextColumn, std::string(kVisibleWidth, ' '), ctx.AttrNormal);
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+#include "shell/inputs.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/forms.h"
+#include "shell_fixture.h"
+
+namespace qavo::shell {
+namespace {
+
+using testing::ScriptedMachine;
+
+struct FieldCase {
+  const char* name;
+  const char* widths;
+  const char* types;
+  const char* ranges;
+  int item;
+  const char* value;
+  const char* keys;
+  const char* expected_value;
+  int expected_key_no;
+  int expected_item;
+};
+
+// Items: 1 text (8), 2 numeric (3), 3 numeric (5), 4 text (6), 5 review prompt (1).
+constexpr const char* kWidths = " 8/ 3/ 5/ 6/ 1";
+constexpr const char* kTypes = " 0/ 4/ 4/ 0/ 1";
+constexpr const char* kRanges = "    ,    /   0, 2e4/    ,    /    ,    /   1,   4";
+
+const FieldCase kFieldCases[] = {
+    {"LeadingZerosDisappear", kWidths, kTypes, kRanges, 2, "", "007{Enter}", "  7", kKeyEnter, 2},
+    {"TrailingPointDisappears", kWidths, kTypes, kRanges, 3, "", "12.{Enter}", "   12", kKeyEnter, 3},
+    {"LonePointIsZero", kWidths, kTypes, kRanges, 3, "", ".{Enter}", "    0", kKeyEnter, 3},
+    {"SecondPointRefused", kWidths, kTypes, kRanges, 3, "", "1..5{Enter}", "  1.5", kKeyEnter, 3},
+    {"PointAgainAfterBackspace", kWidths, kTypes, kRanges, 3, "", "1.{BS}2.5{Enter}", " 12.5",
+     kKeyEnter, 3},
+    {"SignsRefusedInNumbers", kWidths, kTypes, kRanges, 3, "", "-+4{Enter}", "    4", kKeyEnter, 3},
+    {"FullFieldTakesOnlyEnterAndBackspace", kWidths, kTypes, kRanges, 2, "", "123{Esc}{Up}{Del}{F3}4{Enter}",
+     "123", kKeyEnter, 2},
+    {"BackspaceInAFullField", kWidths, kTypes, kRanges, 2, "", "123{BS}9{Enter}", "129", kKeyEnter, 2},
+    {"EnterKeepsOldText", kWidths, kTypes, kRanges, 1, "ab", "{Enter}", "      ab", kKeyEnter, 1},
+    {"EnterRenormalisesOldNumber", kWidths, kTypes, kRanges, 3, "007.50", "{Enter}", "  7.5",
+     kKeyEnter, 3},
+    {"BlankNumberBecomesZero", kWidths, kTypes, kRanges, 3, "     ", "{Enter}", "    0", kKeyEnter, 3},
+    {"TextStartingWithBlankIsDropped", kWidths, kTypes, kRanges, 1, "old", " new{Enter}", "     old",
+     kKeyEnter, 1},
+    {"DelThenEnterEmptiesText", kWidths, kTypes, kRanges, 1, "old", "{Del}{Enter}", "        ",
+     kKeyEnter, 1},
+    {"TextIsRightJustified", kWidths, kTypes, kRanges, 4, "", "abc{Enter}", "   abc", kKeyEnter, 4},
+    {"TabInsertsBlanks", kWidths, kTypes, kRanges, 1, "", "a{Tab}{Enter}", "a       ", kKeyEnter, 1},
+    {"TabStopsAtTheFieldEnd", kWidths, kTypes, kRanges, 4, "", "ab{Tab}{Enter}", "ab    ", kKeyEnter, 4},
+    {"EscapeKeepsOldValue", kWidths, kTypes, kRanges, 3, "12", "99{Esc}", "   12", kKeyEscape, 3},
+    {"UpOnItemOneStays", kWidths, kTypes, kRanges, 1, "x", "{Up}", "       x", kKeyUp, 1},
+    {"UpMovesBack", kWidths, kTypes, kRanges, 3, "", "{Up}", "     ", kKeyUp, 2},
+    {"DownMoves", kWidths, kTypes, kRanges, 2, "", "{Down}", "   ", kKeyDown, 3},
+    {"DownOnLastDataItemStays", kWidths, kTypes, kRanges, 4, "", "{Down}", "      ", kKeyDown, 4},
+    {"UpRefusedAfterTyping", kWidths, kTypes, kRanges, 3, "", "5{Up}{Enter}", "    5", kKeyEnter, 3},
+    {"RightArrowDoesNothing", kWidths, kTypes, kRanges, 3, "", "5{Right}6{Enter}", "   56",
+     kKeyEnter, 3},
+    {"RefusedExtendedKeysIgnored", kWidths, kTypes, kRanges, 3, "", "{Home}{PgUp}{F8}7{Enter}",
+     "    7", kKeyEnter, 3},
+    {"OutOfRangeRestartsWithOldValue", " 3", " 4", "   1, 100", 1, "5", "999{Enter}{Enter}{Enter}",
+     "  5", kKeyEnter, 1},
+    {"PromptAcceptsLetter", kWidths, kTypes, kRanges, 5, "A", "a{Enter}", "A", kKeyEnter, 5},
+    {"PromptEnterAloneAccepts", kWidths, kTypes, kRanges, 5, "A", "{Enter}", "A", kKeyEnter, 5},
+    {"PromptItemNumber", kWidths, kTypes, kRanges, 5, "A", "3{Enter}", "3", kKeyEnter, 5},
+    {"PromptZeroOutOfRange", kWidths, kTypes, kRanges, 5, "A", "0{Enter}x{Enter}", "A", kKeyEnter, 5},
+    {"PromptAboveItemCountOutOfRange", kWidths, kTypes, kRanges, 5, "A", "5{Enter}x{Enter}", "A",
+     kKeyEnter, 5},
+    {"PromptRefusesOtherLetters", kWidths, kTypes, kRanges, 5, "A", "b2{Enter}", "2", kKeyEnter, 5},
+    {"WidePromptPreset", " 2", " 1", "   1,  11", 1, " A", "{Enter}", " A", kKeyEnter, 1},
+    {"WidePromptNumber", " 2", " 1", "   1,  11", 1, " A", "11{Enter}", "11", kKeyEnter, 1},
+};
+
+class FieldInputTable : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldInputTable, KeysGiveValueKeyAndItem) {
+  const FieldCase& c = GetParam();
+  ScriptedMachine m(c.keys);
+  SharedContext& ctx = *m.ctx;
+  ctx.KeySet = ctx.KeySetFull;
+  FieldRequest request;
+  request.Widths = c.widths;
+  request.Types = c.types;
+  request.Ranges = c.ranges;
+  field_input(ctx, request, c.item, 10, 20, c.value);
+  EXPECT_EQ(request.Value, c.expected_value);
+  EXPECT_EQ(ctx.KeyNo, c.expected_key_no);
+  EXPECT_EQ(request.Item, c.expected_item);
+  EXPECT_EQ(ctx.FKey, 0);
+  EXPECT_EQ(m.keys.keys_left(), 0u) << "the field ended before its keys were used";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FieldInputTable, ::testing::ValuesIn(kFieldCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(Inputs, RangesWithBlankAndExponentLimits) {
+  for (const auto& [ranges, typed, accepted] :
+       std::vector<std::tuple<std::string, std::string, bool>>{
+           {"    ,    ", "99999", true},
+           {"   0, 2e4", "20000", true},
+           {"   0, 2e4", "20001", false},
+           {"   0, 2e4", "0", true},
+           {" .01,9.99", ".005", false},
+           {" .01,9.99", ".01", true}}) {
+    ScriptedMachine m(typed + "{Enter}" + (accepted ? "" : "{Enter}{Esc}"));
+    FieldRequest request;
+    request.Widths = " 5";
+    request.Types = " 4";
+    request.Ranges = ranges;
+    m.ctx->KeySet = m.ctx->KeySetFull;
+    field_input(*m.ctx, request, 1, 5, 5, "");
+    EXPECT_EQ(m.ctx->KeyNo, accepted ? kKeyEnter : kKeyEscape) << ranges << " " << typed;
+  }
+}
+
+TEST(Inputs, OutOfRangeShowsItsMessageOnTheMessageRow) {
+  ScriptedMachine m("9{Enter}{Snap}x{Esc}");
+  FieldRequest request;
+  request.Widths = " 1";
+  request.Types = " 4";
+  request.Ranges = "   1,   5";
+  request.MessageRow = 21;
+  m.ctx->KeySet = m.ctx->KeySetMenu;
+  field_input(*m.ctx, request, 1, 16, 45, " ");
+  ASSERT_EQ(m.keys.snapshots().size(), 1u);
+  const platform::Screen& shown = m.keys.snapshots()[0];
+  EXPECT_EQ(shown.row_text(21).substr(25, 28), "out of range (press any key)");
+  EXPECT_EQ(shown.at(21, 26).attr, m.ctx->AttrInput);
+  // The message row is given back as it was once the message is acknowledged.
+  EXPECT_EQ(m.machine.screen.row_text(21), std::string(80, ' '));
+}
+
+TEST(Inputs, NoBlankTextItemsRefuseBlankResults) {
+  ScriptedMachine m("00.-{Enter}{Snap}x{Esc}");
+  FieldRequest request;
+  request.Widths = " 6/ 1";
+  request.Types = " 0/ 1";
+  request.Ranges = "    ,    /   1,   1";
+  request.NoBlankItems = " 1";
+  request.MessageRow = 20;
+  m.ctx->KeySet = m.ctx->KeySetFull;
+  field_input(*m.ctx, request, 1, 5, 5, "");
+  ASSERT_EQ(m.keys.snapshots().size(), 1u);
+  EXPECT_NE(m.keys.snapshots()[0].row_text(20).find("cannot be left blank"), std::string::npos);
+  EXPECT_EQ(m.ctx->KeyNo, kKeyEscape);
+}
+
+TEST(Inputs, FunctionKeysReturnTheirCodeWhenTheKeySetHasThem) {
+  struct Row {
+    std::string key;
+    bool full_set;
+    bool f2_on;
+    int fkey;
+  };
+  for (const Row& row : std::vector<Row>{{"{F3}", true, false, 3},
+                                         {"{F4}", true, false, 4},
+                                         {"{F5}", true, false, 5},
+                                         {"{F6}", true, false, 6},
+                                         {"{F2}", true, true, 2},
+                                         {"{F2}", true, false, 0},
+                                         {"{F3}", false, false, 0}}) {
+    ScriptedMachine m("1" + row.key + (row.fkey == 0 ? "{Enter}" : ""));
+    SharedContext& ctx = *m.ctx;
+    ctx.KeySet = row.full_set ? ctx.KeySetFull : ctx.KeySetNoChange;
+    if (row.f2_on) ctx.KeySet[6] = '<';
+    FieldRequest request;
+    request.Widths = " 4";
+    request.Types = " 4";
+    field_input(ctx, request, 1, 5, 5, "  12");
+    EXPECT_EQ(ctx.FKey, row.fkey) << row.key;
+    if (row.fkey != 0) {
+      EXPECT_EQ(request.Value, "  12") << "a function key leaves the value as it was";
+    }
+  }
+}
+
+TEST(Inputs, MessageHoldsScanCodeOrBlanksAfterwards) {
+  ScriptedMachine m("{Home}5{Enter}");
+  FieldRequest request;
+  request.Widths = " 3";
+  request.Types = " 4";
+  m.ctx->KeySet = m.ctx->KeySetFull;
+  field_input(*m.ctx, request, 1, 5, 5, "");
+  EXPECT_EQ(request.Message, "   ");
+  ScriptedMachine e("{Up}");
+  e.ctx->KeySet = e.ctx->KeySetFull;
+  field_input(*e.ctx, request, 1, 5, 5, "");
+  EXPECT_EQ(request.Message, "H");
+}
+
+TEST(Inputs, YesNoTurnsLowerCaseUpAndInsistsOnYOrN) {
+  ScriptedMachine m("y{Enter}");
+  FieldRequest request;
+  request.Widths = " 3/ 4";
+  EXPECT_EQ(yes_no(*m.ctx, request, 20, 49, "N"), "Y");
+  EXPECT_EQ(request.Widths, " 3/ 4") << "the caller's lists are given back";
+
+  ScriptedMachine blank("{Del}{Enter}{Snap}xn{Enter}");
+  blank.ctx->KeySet = blank.ctx->KeySetFull;
+  FieldRequest r2;
+  r2.MessageRow = 22;
+  EXPECT_EQ(yes_no(*blank.ctx, r2, 20, 49, "N"), "N");
+  ASSERT_EQ(blank.keys.snapshots().size(), 1u);
+  EXPECT_NE(blank.keys.snapshots()[0].row_text(22).find("Y or N"), std::string::npos);
+
+  ScriptedMachine escaped("{Esc}");
+  FieldRequest r3;
+  EXPECT_EQ(yes_no(*escaped.ctx, r3, 20, 49, "Y"), "Y");
+  EXPECT_EQ(escaped.ctx->KeyNo, kKeyEscape);
+}
+
+TEST(Inputs, FieldShowsInInputColoursThenHighlight) {
+  ScriptedMachine m("4{Snap}{Enter}");
+  FieldRequest request;
+  request.Widths = " 3";
+  request.Types = " 4";
+  field_input(*m.ctx, request, 1, 12, 61, " 94");
+  const platform::Screen& editing = m.keys.snapshots().at(0);
+  EXPECT_EQ(editing.row_text(12).substr(60, 3), "4  ");
+  EXPECT_EQ(editing.at(12, 61).attr, m.ctx->AttrInput);
+  EXPECT_EQ(editing.cursor_col(), 62);
+  EXPECT_TRUE(editing.cursor_visible());
+  EXPECT_EQ(m.machine.screen.row_text(12).substr(60, 3), "  4");
+  EXPECT_EQ(m.machine.screen.at(12, 63).attr, m.ctx->AttrHighlight);
+  EXPECT_EQ(m.ctx->Attr, m.ctx->AttrNormal);
+}
+
+TEST(Inputs, CharactersOutsideTheAcceptedRangeAreRefused) {
+  ScriptedMachine m("a{{|b{Enter}");
+  m.ctx->HighChar = 'z';
+  FieldRequest request;
+  request.Widths = " 4";
+  request.Types = " 0";
+  field_input(*m.ctx, request, 1, 5, 5, "");
+  EXPECT_EQ(request.Value, "  ab");
+}
+
+TEST(Inputs, CentredTextsAndBadOperations) {
+  ScriptedMachine m("x");
+  FieldRequest request;
+  request.SZ = kShowText;
+  request.Row = 4;
+  request.Col = 0;
+  request.Value = std::string(45, '*');
+  INPUTS(*m.ctx, request);
+  EXPECT_EQ(request.Col, 17) << "show text truncates the centre column and writes it back";
+  request.SZ = kShowCentred;
+  request.Row = 5;
+  request.Col = 3;
+  INPUTS(*m.ctx, request);
+  EXPECT_EQ(m.machine.screen.row_text(5).substr(17, 45), std::string(45, '*'));
+  EXPECT_EQ(request.Col, 3);
+  request.SZ = 8;
+  request.MessageRow = 23;
+  INPUTS(*m.ctx, request);  // shows its message and waits for the one key
+  EXPECT_EQ(m.keys.keys_left(), 0u);
+}
+
+TEST(Forms, DescriptorEntries) {
+  EXPECT_EQ(list_entry("30/10/ 8/ 3/ 8/24/29/24/20/ 3/ 9/ 2", 3), 8);
+  EXPECT_EQ(list_entry("09/10/11", 1), 9);
+  EXPECT_EQ(data_item_count("30/10/ 8/ 3/ 8/24/29/24/20/ 3/ 9/ 2"), 11);
+  EXPECT_EQ(data_item_count(" 1/ 1/ 3/ 3/ 5/ 1/ 1"), 6);
+  const std::string ranges = "    ,    /   1,   5/   0, 120/   0, 120/   0, 2e4/   1,   2/   1,   6";
+  EXPECT_EQ(range_count(ranges), 7);
+  EXPECT_FLOAT_EQ(range_max(ranges, 5), 20000.0f);
+  EXPECT_FLOAT_EQ(range_min(ranges, 2), 1.0f);
+  EXPECT_FLOAT_EQ(range_max(ranges, 1), 0.0f);
+  EXPECT_FLOAT_EQ(range_max(ranges, 7), 6.0f);
+  EXPECT_TRUE(in_no_blank_list(" 1/ 2/ 3/ 4/  / 6/ 7", 6));
+  EXPECT_FALSE(in_no_blank_list(" 1/ 2/ 3/ 4/  / 6/ 7", 5));
+  EXPECT_TRUE(in_no_blank_list("11", 11));
+}
+
+}  // namespace
+}  // namespace qavo::shell
