@@ -1,18 +1,501 @@
-// Provisional until the ncursesw presenter lands: no terminal is opened.
+// The ncursesw presenter. Curses keeps its own copy of the screen and sends
+// only the difference at each refresh; on top of that we hand it only the
+// cells that changed since the last wait for a key, and refresh nowhere else.
 #include "platform/terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
 
 namespace qavo::platform {
 
-struct Terminal::State {};
-Terminal::Terminal() = default;
-Terminal::~Terminal() = default;
-std::unique_ptr<Terminal> Terminal::open(std::string& error) {
-  error = "the terminal presenter is not built yet; use --keys FILE";
-  return nullptr;
+namespace {
+
+// The decoder keeps curses out of its header; make sure its codes are these.
+static_assert(curses_key::Down == KEY_DOWN && curses_key::Up == KEY_UP &&
+              curses_key::Left == KEY_LEFT && curses_key::Right == KEY_RIGHT &&
+              curses_key::Home == KEY_HOME && curses_key::Backspace == KEY_BACKSPACE &&
+              curses_key::F0 == KEY_F0 && curses_key::Del == KEY_DC && curses_key::Ins == KEY_IC &&
+              curses_key::PgDn == KEY_NPAGE && curses_key::PgUp == KEY_PPAGE &&
+              curses_key::Enter == KEY_ENTER && curses_key::KeypadA1 == KEY_A1 &&
+              curses_key::KeypadA3 == KEY_A3 && curses_key::KeypadB2 == KEY_B2 &&
+              curses_key::KeypadC1 == KEY_C1 && curses_key::KeypadC3 == KEY_C3 &&
+              curses_key::BackTab == KEY_BTAB && curses_key::End == KEY_END &&
+              curses_key::Find == KEY_FIND && curses_key::Select == KEY_SELECT &&
+              curses_key::Resize == KEY_RESIZE && curses_key::F(10) == KEY_F(10));
+
+// ncurses waits this long after ESC for the rest of a sequence; its default of
+// a second makes the Escape key feel broken.
+constexpr int kEscapeDelayMs = 25;
+
+constexpr std::string_view kTooSmall = "QAVO needs a terminal of at least 80 x 25 - please enlarge it";
+
+// PC colour numbers 0-7 (black, blue, green, cyan, red, magenta, brown, light
+// grey) as curses colours; 8-15 are the bright versions.
+constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
+                                                COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
+
+constexpr std::array<int, 4> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// State the signal path needs: plain values only.
+volatile sig_atomic_t g_active = 0;
+std::array<struct sigaction, kFatalSignals.size()> g_old_actions{};
+std::array<bool, kFatalSignals.size()> g_handler_installed{};
+std::terminate_handler g_old_terminate = nullptr;
+bool g_atexit_registered = false;
+
+// Close to process start, for the start-up figure of the statistics.
+const auto g_program_start = std::chrono::steady_clock::now();
+
+extern "C" void on_fatal_signal(int sig) {
+  Terminal::restore();
+  // SA_RESETHAND put the default action back; the signal is blocked while we
+  // run, so it takes effect as soon as we return.
+  raise(sig);
 }
-bool Terminal::has_colours() const { return false; }
-Key Terminal::wait_key(const Screen&) { throw PowerOff{}; }
-std::size_t Terminal::last_refresh_bytes() const { return 0; }
-void Terminal::restore() {}
+
+[[noreturn]] void on_terminate() {
+  Terminal::restore();
+  if (g_old_terminate != nullptr) g_old_terminate();
+  std::abort();
+}
+
+void restore_at_exit() { Terminal::restore(); }
+
+bool no_color_requested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}
+
+// ncursesw needs a UTF-8 character type to send the line-drawing characters.
+// Only LC_CTYPE is touched: number formatting must stay in the C locale.
+void use_utf8_ctype() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd waiting{fd, POLLOUT, 0};
+      ::poll(&waiting, 1, 100);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void block_signals(bool block, sigset_t& saved) {
+  if (!block) {
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    return;
+  }
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kFatalSignals) sigaddset(&set, sig);
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &set, &saved);
+}
+
+}  // namespace
+
+struct Terminal::State {
+  SCREEN* curses_screen = nullptr;
+  FILE* out = nullptr;  // curses' own handle on the terminal: a duplicate of stdout
+  int out_fd = -1;
+  // Refresh output is caught here and then passed on to stdout, so that it
+  // can be counted (curses writes to the descriptor directly, past any FILE).
+  int capture_fd = -1;
+
+  bool monochrome = false;
+  bool colours = false;
+  bool sixteen_colours = false;
+  std::array<short, 16 * 8> pair_of{};  // by curses fg * 8 + bg; 0 = not yet made
+  short next_pair = 1;
+
+  std::array<Cell, kScreenCells> shown{};
+  bool shown_valid = false;  // false: every cell is written again
+  int shown_cursor = -1;     // curs_set value last used
+
+  std::deque<Key> pending;  // keys decoded from one burst, not yet delivered
+  std::size_t last_bytes = 0;
+  int input_failures = 0;
+
+  FILE* stats = nullptr;
+  long refreshes = 0;
+
+  short pair_for(short fg, short bg);
+  void style_of(std::uint8_t attr, attr_t& attrs, short& pair);
+  void draw_cell(int index, const Cell& cell);
+  bool fits() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
+  void draw_too_small();
+  void refresh_counted(bool full, int cursor);
+  void present(const Screen& screen);
+  void read_burst();
+};
+
+short Terminal::State::pair_for(short fg, short bg) {
+  short& pair = pair_of[static_cast<std::size_t>(fg * 8 + bg)];
+  // Pairs are made on first use: 8-colour terminals often offer only 64
+  // pairs, fewer than the combinations, but a program uses a handful.
+  if (pair == 0 && next_pair < COLOR_PAIRS) {
+    if (init_pair(next_pair, fg, bg) == OK) pair = next_pair++;
+  }
+  return pair;
+}
+
+void Terminal::State::style_of(std::uint8_t attr, attr_t& attrs, short& pair) {
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  attrs = (attr & 0x80) != 0 ? A_BLINK : A_NORMAL;
+  pair = 0;
+  if (colours) {
+    short fg_colour = kCursesColour[static_cast<std::size_t>(fg & 7)];
+    if ((fg & 8) != 0) {
+      if (sixteen_colours) {
+        fg_colour = static_cast<short>(fg_colour + 8);
+      } else {
+        attrs |= A_BOLD;
+      }
+    }
+    pair = pair_for(fg_colour, kCursesColour[static_cast<std::size_t>(bg)]);
+    return;
+  }
+  // Without colours: a background lighter than the text is reverse video
+  // (black on grey), a bright foreground is bold.
+  if (bg > (fg & 7)) attrs |= A_REVERSE;
+  if ((fg & 8) != 0) attrs |= A_BOLD;
+}
+
+void Terminal::State::draw_cell(int index, const Cell& cell) {
+  const int row = index / kScreenCols;
+  const int col = index % kScreenCols;
+  char32_t code = cp437_to_unicode(cell.ch);
+  // A glyph the locale thinks is not one column wide would shift the row.
+  if (wcwidth(static_cast<wchar_t>(code)) != 1) code = U'?';
+  const wchar_t text[2] = {static_cast<wchar_t>(code), L'\0'};
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  style_of(cell.attr, attrs, pair);
+  cchar_t glyph;
+  setcchar(&glyph, text, attrs, pair, nullptr);
+  if (index == kScreenCells - 1) {
+    // Adding a character to the last cell would move the cursor past it, which
+    // curses refuses in the bottom-right corner; inserting there does not move it.
+    wmove(stdscr, row, col);
+    wdelch(stdscr);
+    wins_wch(stdscr, &glyph);
+  } else {
+    mvwadd_wch(stdscr, row, col, &glyph);
+  }
+}
+
+void Terminal::State::draw_too_small() {
+  werase(stdscr);
+  const int width = COLS > 0 ? COLS : 1;
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < kTooSmall.size()) {
+    std::size_t end = kTooSmall.find(' ', start);
+    if (end == std::string_view::npos) end = kTooSmall.size();
+    const std::string word(kTooSmall.substr(start, end - start));
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  lines.push_back(line);
+  lines.push_back("(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")");
+  const int top = LINES > static_cast<int>(lines.size()) ? (LINES - static_cast<int>(lines.size())) / 2 : 0;
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
+    const int length = static_cast<int>(lines[i].size());
+    mvwaddnstr(stdscr, top + static_cast<int>(i), length < width ? (width - length) / 2 : 0,
+               lines[i].c_str(), width);
+  }
+}
+
+// Sends the drawn cells and the cursor state (curs_set writes at once).
+void Terminal::State::refresh_counted(bool full, int cursor) {
+  sigset_t saved;
+  // No signal handler may run while curses writes into the capture: it would
+  // write its own restoring sequences there instead of to the terminal.
+  block_signals(true, saved);
+  const bool capturing = capture_fd >= 0 && ::dup2(capture_fd, out_fd) >= 0;
+  if (cursor != shown_cursor && curs_set(cursor) != ERR) shown_cursor = cursor;
+  wrefresh(stdscr);
+  if (capturing) ::dup2(STDOUT_FILENO, out_fd);
+  block_signals(false, saved);
+
+  last_bytes = 0;
+  if (capturing) {
+    const off_t size = ::lseek(capture_fd, 0, SEEK_CUR);
+    std::array<char, 16384> buffer;
+    for (off_t offset = 0; offset < size;) {
+      const ssize_t got = ::pread(capture_fd, buffer.data(), buffer.size(), offset);
+      if (got <= 0) break;
+      write_all(STDOUT_FILENO, buffer.data(), static_cast<std::size_t>(got));
+      offset += got;
+      last_bytes += static_cast<std::size_t>(got);
+    }
+    if (::ftruncate(capture_fd, 0) != 0) {
+      // The capture cannot be emptied: stop counting rather than resend.
+      ::close(capture_fd);
+      capture_fd = -1;
+    }
+    ::lseek(capture_fd, 0, SEEK_SET);
+  }
+  ++refreshes;
+  if (stats != nullptr) {
+    const auto since_start = std::chrono::duration<double, std::milli>(
+        std::chrono::steady_clock::now() - g_program_start);
+    std::fprintf(stats, "refresh %ld bytes %zu ms %.1f%s\n", refreshes, last_bytes,
+                 since_start.count(), full ? " full" : "");
+    std::fflush(stats);
+  }
+}
+
+void Terminal::State::present(const Screen& screen) {
+  // The program may have given the terminal back (restore()) and carried on:
+  // curses takes it over again at this refresh.
+  g_active = 1;
+  if (!fits()) {
+    draw_too_small();
+    shown_valid = false;
+    refresh_counted(true, 0);
+    return;
+  }
+  const bool full = !shown_valid;
+  if (full) wclear(stdscr);  // also makes curses repaint the whole terminal
+  for (int i = 0; i < kScreenCells; ++i) {
+    const Cell& cell = screen.cell(i);
+    if (full || !(shown[static_cast<std::size_t>(i)] == cell)) {
+      draw_cell(i, cell);
+      shown[static_cast<std::size_t>(i)] = cell;
+    }
+  }
+  shown_valid = true;
+  wmove(stdscr, screen.cursor_row() - 1, screen.cursor_col() - 1);
+  refresh_counted(full, screen.cursor_visible() ? 1 : 0);
+}
+
+// After an ESC that curses could not match: gather what arrived with it and
+// decode it ourselves, so that the bytes of an unknown sequence never reach a
+// field as typed text, and the sequences curses lacks still work.
+void Terminal::State::read_burst() {
+  std::string burst = "\x1b";
+  std::optional<Key> after;
+  wtimeout(stdscr, 0);
+  wint_t ch = 0;
+  for (;;) {
+    const int got = wget_wch(stdscr, &ch);
+    if (got == ERR) break;
+    if (got == KEY_CODE_YES) {
+      after = decode_curses_key(static_cast<int>(ch));
+      break;
+    }
+    append_utf8(burst, static_cast<char32_t>(ch));
+  }
+  wtimeout(stdscr, -1);
+  std::string_view rest = burst;
+  while (!rest.empty()) {
+    const ByteDecode decoded = decode_bytes(rest);
+    if (decoded.status == ByteDecode::Status::kIncomplete) break;  // a cut sequence: noise
+    if (decoded.status == ByteDecode::Status::kKey) pending.push_back(decoded.key);
+    rest.remove_prefix(decoded.length);
+  }
+  if (after) pending.push_back(*after);
+}
+
+Terminal::Terminal() : state_(std::make_unique<State>()) {}
+
+std::unique_ptr<Terminal> Terminal::open(std::string& error, bool monochrome) {
+  if (g_active) {
+    error = "the terminal is already in use";
+    return nullptr;
+  }
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    error = "standard input and output must be a terminal (or run with --keys FILE)";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || term[0] == '\0') {
+    error = "TERM is not set, so the terminal type is unknown";
+    return nullptr;
+  }
+  use_utf8_ctype();
+
+  std::unique_ptr<Terminal> terminal(new Terminal());
+  State& s = *terminal->state_;
+  s.monochrome = monochrome;
+  s.out_fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  s.out = s.out_fd >= 0 ? ::fdopen(s.out_fd, "w") : nullptr;
+  if (s.out == nullptr) {
+    if (s.out_fd >= 0) ::close(s.out_fd);
+    error = std::string("cannot open the terminal for output: ") + std::strerror(errno);
+    return nullptr;
+  }
+  s.curses_screen = newterm(term, s.out, stdin);
+  if (s.curses_screen == nullptr) {
+    std::fclose(s.out);
+    s.out = nullptr;
+    error = std::string("cannot drive a terminal of type '") + term + "'";
+    return nullptr;
+  }
+  set_term(s.curses_screen);
+  s.capture_fd = ::memfd_create("qavo-terminal", MFD_CLOEXEC);  // without it: no counting
+
+  // cbreak rather than raw: Ctrl-C must still end the program through SIGINT.
+  cbreak();
+  noecho();
+  nonl();  // Enter arrives as CR (13), as on the PC
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  idlok(stdscr, FALSE);
+  set_escdelay(kEscapeDelayMs);
+  for (const KeySequence& sequence : key_sequences()) {
+    const int code = curses_code_for(sequence.key);
+    const std::string bytes(sequence.bytes);
+    if (code != 0 && key_defined(bytes.c_str()) == 0) define_key(bytes.c_str(), code);
+  }
+  if (!monochrome && !no_color_requested() && has_colors() && start_color() == OK) {
+    s.colours = COLORS >= 8 && COLOR_PAIRS > 1;
+    s.sixteen_colours = COLORS >= 16;
+  }
+  if (const char* path = std::getenv("QAVO_TERMINAL_STATS"); path != nullptr && path[0] != '\0') {
+    s.stats = std::fopen(path, "a");
+  }
+
+  g_active = 1;
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    struct sigaction old{};
+    sigaction(kFatalSignals[i], nullptr, &old);
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (old.sa_handler == SIG_IGN) continue;
+    struct sigaction action{};
+    action.sa_handler = on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(kFatalSignals[i], &action, &g_old_actions[i]);
+    g_handler_installed[i] = true;
+  }
+  g_old_terminate = std::set_terminate(on_terminate);
+  if (!g_atexit_registered) g_atexit_registered = std::atexit(restore_at_exit) == 0;
+  return terminal;
+}
+
+Terminal::~Terminal() {
+  restore();
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (g_handler_installed[i]) sigaction(kFatalSignals[i], &g_old_actions[i], nullptr);
+    g_handler_installed[i] = false;
+  }
+  std::set_terminate(g_old_terminate);
+  g_old_terminate = nullptr;
+  State& s = *state_;
+  if (s.curses_screen != nullptr) delscreen(s.curses_screen);
+  if (s.out != nullptr) std::fclose(s.out);
+  if (s.capture_fd >= 0) ::close(s.capture_fd);
+  if (s.stats != nullptr) std::fclose(s.stats);
+}
+
+bool Terminal::has_colours() const { return state_->colours; }
+
+std::size_t Terminal::last_refresh_bytes() const { return state_->last_bytes; }
+
+void Terminal::restore() {
+  if (!g_active) return;
+  g_active = 0;
+  endwin();
+}
+
+Key Terminal::wait_key(const Screen& screen) {
+  State& s = *state_;
+  for (;;) {
+    s.present(screen);
+    if (!s.pending.empty() && s.fits()) {
+      const Key key = s.pending.front();
+      s.pending.pop_front();
+      return key;
+    }
+    wint_t ch = 0;
+    const int got = wget_wch(stdscr, &ch);
+    if (got == ERR) {
+      // A blocking read fails when interrupted, or for good when the terminal
+      // has gone (end of input with SIGHUP ignored).
+      if (++s.input_failures > 100) throw PowerOff();
+      continue;
+    }
+    s.input_failures = 0;
+    if (got == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        s.shown_valid = false;  // curses has the new size; repaint everything
+        continue;
+      }
+      if (!s.fits()) continue;  // nothing is shown to type into
+      if (const auto key = decode_curses_key(static_cast<int>(ch))) return *key;
+      continue;  // no PC counterpart: not a key press for the program
+    }
+    if (!s.fits()) continue;
+    if (ch == kEscape) {
+      s.read_burst();
+      continue;  // delivered from the pending queue after the next present
+    }
+    if (const auto key = decode_character(static_cast<char32_t>(ch))) return *key;
+  }
+}
+
+void Terminal::leave(const Screen& final_screen) {
+  restore();
+  int first = 0;
+  int last = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (final_screen.row_text(row).find_first_not_of(' ') != std::string::npos) {
+      if (first == 0) first = row;
+      last = row;
+    }
+  }
+  if (first == 0) return;
+  std::string text;
+  for (int row = first; row <= last; ++row) {
+    std::string line = final_screen.row_text(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + '\n';
+  }
+  write_all(STDOUT_FILENO, text.data(), text.size());
+}
 
 }  // namespace qavo::platform

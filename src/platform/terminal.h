@@ -2,6 +2,7 @@
 // ncursesw and reads keys into the PC key model. The only code that sees curses.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -13,8 +14,14 @@ namespace qavo::platform {
 class Terminal final : public KeySource {
  public:
   // Takes over the terminal. Returns nothing and sets error when standard
-  // input/output is not a terminal or curses cannot start.
-  static std::unique_ptr<Terminal> open(std::string& error);
+  // input/output is not a terminal or curses cannot start. With monochrome
+  // (--mono) attributes are shown as bold, reverse and blink only, as they
+  // are when the terminal has no colours or NO_COLOR is set.
+  //
+  // From here until the terminal is given back, SIGINT, SIGTERM, SIGHUP and
+  // SIGQUIT, std::terminate and exit() all restore the terminal first.
+  // Setting QAVO_TERMINAL_STATS=FILE appends one line per refresh to FILE.
+  static std::unique_ptr<Terminal> open(std::string& error, bool monochrome = false);
   ~Terminal() override;  // gives the terminal back as it was
 
   // True when the terminal shows colours (and NO_COLOR is not set).
@@ -22,7 +29,12 @@ class Terminal final : public KeySource {
 
   // Shows the screen (only what changed since the last call), then waits for a
   // key. A terminal smaller than 80 x 25 shows a message until it is enlarged.
+  // Throws PowerOff when the terminal's input has gone away.
   Key wait_key(const Screen& screen) override;
+
+  // Gives the terminal back and leaves the text of the final screen standing
+  // on it (the end message), as the PC left its last screen at the prompt.
+  void leave(const Screen& final_screen);
 
   // Bytes written to the terminal by the last refresh (for measurement).
   std::size_t last_refresh_bytes() const;
