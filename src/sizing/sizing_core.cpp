@@ -84,11 +84,24 @@ JobAir job_air(const job::DesignParameters& parameters) {
   return air;
 }
 
+float standard_diameter(float D) { return standard_of(D, 18.0f); }
+
+float standard_width(int DuctShape, float W) {
+  return standard_of(W, is_flat_oval(DuctShape) ? 12.0f : 24.0f);
+}
+
+std::string aspect_remark(float StdSize, float N) {
+  // Flat oval is made with major-to-minor ratios of about 2 to 4.
+  if (StdSize / N > 4.1f) return " (W/N > usual max. 4.1)";
+  if (StdSize / N < 2.0f) return " (W/N < usual min. 2)";
+  return "";
+}
+
 StandardSize standard_size(int DuctShape, float D, float N) {
   StandardSize size;
   if (is_round(DuctShape)) {
     size.CalcSize = base::round_decimals(D, 1);
-    size.StdSize = standard_of(D, 18.0f);
+    size.StdSize = standard_diameter(D);
     return size;
   }
   if (!(N > 0.0f)) {
@@ -98,7 +111,7 @@ StandardSize standard_size(int DuctShape, float D, float N) {
   if (is_rectangular(DuctShape)) {
     const float W1 = rectangular_width(N, D);
     size.CalcSize = base::round_decimals(W1, 1);
-    size.StdSize = standard_of(W1, 24.0f);
+    size.StdSize = standard_width(DuctShape, W1);
     return size;
   }
   const float W1 = flat_oval_width(N, D);
@@ -107,13 +120,8 @@ StandardSize standard_size(int DuctShape, float D, float N) {
     return size;
   }
   size.CalcSize = base::round_decimals(W1, 1);
-  size.StdSize = standard_of(W1, 12.0f);
-  // Flat oval is made with major-to-minor ratios of about 2 to 4.
-  if (size.StdSize / N > 4.1f) {
-    size.AspectRemark = " (W/N > usual max. 4.1)";
-  } else if (size.StdSize / N < 2.0f) {
-    size.AspectRemark = " (W/N < usual min. 2)";
-  }
+  size.StdSize = standard_width(DuctShape, W1);
+  size.AspectRemark = aspect_remark(size.StdSize, N);
   return size;
 }
 

@@ -68,6 +68,18 @@ struct StandardSize {
   bool ok() const { return refusal == Refusal::kNone; }
 };
 
+// Standard diameter (in.) for a calculated diameter D: the nearest inch,
+// above 18 in. the nearest even inch.
+float standard_diameter(float D);
+
+// Standard width (in.) for a calculated width W: the nearest inch, above 24
+// in. (rectangular) or 12 in. (flat oval) the nearest even inch.
+float standard_width(int DuctShape, float W);
+
+// Flat oval: the remark on a major-to-minor ratio StdSize / N above 4.1 or
+// below 2, shown with the calculated width; empty otherwise.
+std::string aspect_remark(float StdSize, float N);
+
 // Standard size for the calculated round diameter D (in.); N is the narrow
 // dimension for rectangular and flat-oval duct. Any shape but 2 and 3 is round.
 StandardSize standard_size(int DuctShape, float D, float N);

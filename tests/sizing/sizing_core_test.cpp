@@ -1,0 +1,586 @@
+// Sizing of a section: methods, standard sizes, accept steps, pressure drops,
+// limits, Change mode and refusals. Reference values are the formulas
+// evaluated in double precision unless a comment says otherwise.
+#include "sizing/sizing_core.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+
+#include "sizing/air_friction.h"
+
+namespace qavo::sizing {
+namespace {
+
+job::Section round_section(int method, float Q) {
+  job::Section s;
+  s.SizingMethod = method;
+  s.DuctShape = job::kRound;
+  s.AirFlow = Q;
+  s.SectionRoughness = 3;
+  return s;
+}
+
+job::Section sized_section(int method, int shape, float Q, float N) {
+  job::Section s = round_section(method, Q);
+  s.DuctShape = shape;
+  s.SizeA = N;
+  return s;
+}
+
+// A fitting calculation that returns fixed sums and remembers what it saw.
+struct FakeFittings {
+  fittings::FittingSums sums;
+  int calls = 0;
+  fittings::SectionGeometry seen;
+  FittingCalculation function() {
+    return [this](const fittings::SectionGeometry& g) {
+      ++calls;
+      seen = g;
+      return sums;
+    };
+  }
+};
+
+const JobAir kStandardAir{1.0f, 3, job::kAirDistribution};
+
+TEST(StandardSize, RoundAndRectangularRules) {
+  struct Case {
+    float calculated, round, rectangular;
+  };
+  const Case cases[] = {
+      {13.54f, 14, 14}, {17.6f, 18, 18},
+      {18.4f, 18, 18},  // INT(18.899)
+      {18.6f, 18, 19},  // round: INT(19.099) = 19 is above 18, 2 INT(9.799)
+      {19.1f, 20, 19},  {23.6f, 24, 24},
+      {24.4f, 24, 24},  // INT(24.899)
+      {25.0f, 24, 24},  // INT(25.499) = 25 is above 24, 2 INT(12.499)
+      {25.1f, 26, 26},  // 2 INT(13.049)
+      {0.4f, 0, 0},     {0.6f, 1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(standard_diameter(c.calculated), c.round) << c.calculated;
+    EXPECT_EQ(standard_width(job::kRectangular, c.calculated), c.rectangular) << c.calculated;
+  }
+  // Flat oval goes to even sizes above 12 in.
+  EXPECT_EQ(standard_width(job::kFlatOval, 12.4f), 12);
+  EXPECT_EQ(standard_width(job::kFlatOval, 12.6f), 12);
+  EXPECT_EQ(standard_width(job::kFlatOval, 13.1f), 14);
+}
+
+TEST(StandardSize, FlatOvalAspectRemarks) {
+  EXPECT_EQ(aspect_remark(36, 8), " (W/N > usual max. 4.1)");  // 4.5
+  EXPECT_EQ(aspect_remark(14, 8), " (W/N < usual min. 2)");    // 1.75
+  EXPECT_EQ(aspect_remark(16, 8), "");                         // exactly 2
+  EXPECT_EQ(aspect_remark(41, 10), "");                        // exactly 4.1
+  EXPECT_EQ(aspect_remark(24, 8), "");
+}
+
+TEST(StandardSize, WidthForNarrowDimension) {
+  struct Case {
+    int shape;
+    float D, N;
+    float CalcSize, StdSize;
+    const char* remark;
+  };
+  const Case cases[] = {
+      {job::kRectangular, 20, 10, 37.7f, 38, ""},  // W1 = 37.659
+      {job::kRectangular, 14, 8, 22.3f, 22, ""},   // 22.304
+      {job::kRectangular, 30, 12, 76.5f, 76, ""},  // 76.541, even above 24
+      {job::kFlatOval, 20, 10, 31.4f, 32, ""},     // 31.374
+      {job::kFlatOval, 10, 4, 22.7f, 22, " (W/N > usual max. 4.1)"},  // 22.692
+      {job::kFlatOval, 10, 6, 11.5f, 11, " (W/N < usual min. 2)"},    // 11.484
+      {job::kFlatOval, 30, 8, 124.2f, 124, " (W/N > usual max. 4.1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " D " << c.D << " N " << c.N);
+    const StandardSize size = standard_size(c.shape, c.D, c.N);
+    ASSERT_TRUE(size.ok());
+    EXPECT_FLOAT_EQ(size.CalcSize, c.CalcSize);
+    EXPECT_EQ(size.StdSize, c.StdSize);
+    EXPECT_EQ(size.AspectRemark, c.remark);
+  }
+  // The rectangular width has about the friction of the round duct.
+  const StandardSize rect = standard_size(job::kRectangular, 20, 10);
+  EXPECT_NEAR(rectangular_equivalent_diameter(10, rect.CalcSize) / 20, 1.0f, 0.01f);
+}
+
+TEST(StandardSize, RefusesWhatHasNoWidth) {
+  EXPECT_EQ(standard_size(job::kRectangular, 20, 0).refusal, Refusal::kNoSize);
+  EXPECT_EQ(standard_size(job::kFlatOval, 20, 0).refusal, Refusal::kNoSize);
+  // At D = 8.6 N / 7.1 the Newton step divides by zero.
+  const float N = 10;
+  const float D = 8.6f * N / 7.1f;
+  EXPECT_EQ(standard_size(job::kFlatOval, D, N).refusal, Refusal::kNarrowTooLargeForOval);
+}
+
+TEST(ConstantVelocity, ThousandCfmAtThousandFpm) {
+  job::Section s = round_section(job::kConstantVelocity, 1000);
+  s.DesignVelocity = 1000;
+  s.DesignFrictionRate = 0.2f;
+  const SizeProposal p = size_section(s, {}, 0);
+  ASSERT_TRUE(p.ok());
+  EXPECT_NEAR(p.D, 13.5406f, 0.0005f);
+  EXPECT_NEAR(p.V, 1000.0f, 0.1f);
+  EXPECT_FLOAT_EQ(p.size.CalcSize, 13.5f);
+  EXPECT_EQ(p.size.StdSize, 14);
+  EXPECT_EQ(s.DesignFrictionRate, 0.0f);  // Constant Velocity has none
+
+  const Geometry g = accept_round(s.AirFlow, p.size.StdSize);
+  ASSERT_TRUE(g.ok());
+  EXPECT_NEAR(g.V, 935.44f, 0.01f);  // 1000 / (pi 196 / 4) x 144
+  EXPECT_NEAR(g.SectionArea, 153.938f, 0.001f);
+}
+
+TEST(EqualFriction, PointOneForTwoThousandCfm) {
+  job::Section s = round_section(job::kEqualFriction, 2000);
+  s.DesignFrictionRate = 0.1f;
+  const SizeProposal p = size_section(s, {}, 0);
+  ASSERT_TRUE(p.ok());
+  // (2000^2 K / 0.1)^0.2, K = 0.039 (3.258096 - ln ln 2000) = 0.047963.
+  EXPECT_NEAR(p.D, 18.0548f, 0.0005f);
+  EXPECT_FLOAT_EQ(p.size.CalcSize, 18.1f);
+  EXPECT_EQ(p.size.StdSize, 18);
+  EXPECT_EQ(s.DesignFrictionRate, 0.1f);
+}
+
+TEST(EqualFriction, FrictionRateFromDesignVelocity) {
+  job::Section s = round_section(job::kEqualFriction, 1000);
+  s.DesignVelocity = 1000;
+  ASSERT_EQ(derive_design_friction_rate(s), Refusal::kNone);
+  EXPECT_NEAR(s.DesignFrictionRate, 0.11357f, 0.00005f);
+  // Sizing at that rate gives back the diameter of the velocity.
+  EXPECT_NEAR(size_section(s, {}, 0).D, 13.5406f, 0.001f);
+
+  job::Section fixed = round_section(job::kEqualFriction, 1000);
+  fixed.DesignVelocity = 1000;
+  fixed.DesignFrictionRate = 0.08f;
+  EXPECT_EQ(derive_design_friction_rate(fixed), Refusal::kNone);
+  EXPECT_EQ(fixed.DesignFrictionRate, 0.08f);
+
+  job::Section other = round_section(job::kConstantVelocity, 1000);
+  other.DesignVelocity = 1000;
+  EXPECT_EQ(derive_design_friction_rate(other), Refusal::kNone);
+  EXPECT_EQ(other.DesignFrictionRate, 0.0f);
+}
+
+TEST(StaticRegain, FirstSectionFromInitialVelocity) {
+  job::Section s = round_section(job::kStaticRegain, 5000);
+  s.DesignVelocity = 2000;
+  s.ActualVelocity = 1500;  // the velocity last read: used only after Escape
+  SectionEntry first;
+  first.FirstSection = true;
+  const SizeProposal p = size_section(s, first, 0);
+  ASSERT_TRUE(p.ok());
+  EXPECT_NEAR(p.D, 21.4095f, 0.0005f);  // sqrt(5000 / (pi 2000) x 576)
+  EXPECT_FLOAT_EQ(p.size.CalcSize, 21.4f);
+  EXPECT_EQ(p.size.StdSize, 22);
+
+  first.LeftWithEscape = true;
+  EXPECT_NEAR(size_section(s, first, 0).D, diameter_for_velocity(5000, 1500), 0.0001f);
+}
+
+TEST(StaticRegain, LaterSectionThreeFixedPointSteps) {
+  struct Case {
+    float Q, upstream_V, length, csum, last_main_csum, design_drop, direct_drop;
+    float D3;         // after exactly three steps
+    float converged;  // the root of D^4 = A + B / D, which the steps do not reach
+  };
+  const Case cases[] = {
+      // MainCSum of the most recent fitting calculation widens the duct.
+      {4000, 2000, 50, 0, 0.0f, 0, 0, 21.19876f, 21.19747f},
+      {4000, 2000, 50, 0, 0.3f, 0, 0, 22.12093f, 22.12038f},
+      {4000, 2000, 50, 0, 1.0f, 0, 0, 23.94303f, 23.94292f},
+      {3000, 1800, 400, 0.5f, 0.2f, 0.1f, 0.05f, 25.02260f, 24.98793f},
+      {200, 1500, 9000, 0, 0, 0, 0, 17.75650f, 17.41654f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Q << " cfm, MainCSum " << c.last_main_csum);
+    job::Section s = round_section(job::kStaticRegain, c.Q);
+    s.ActualVelocity = c.upstream_V;
+    s.DuctLength = c.length;
+    s.FittingCSum = c.csum;
+    s.FittingDirectDrop = c.direct_drop;
+    SectionEntry later;
+    later.DesignPressureDrop = c.design_drop;
+    const SizeProposal p = size_section(s, later, c.last_main_csum);
+    ASSERT_TRUE(p.ok());
+    EXPECT_NEAR(p.D, c.D3, 2e-4f * c.D3);
+    if (std::fabs(c.D3 - c.converged) > 0.01f) {
+      EXPECT_GT(std::fabs(p.D - c.converged), 0.01f);
+    }
+  }
+}
+
+TEST(StaticRegain, RefusesWithoutVelocityHeadOrBelowMinimum) {
+  // Design drop 0 and direct drops above the upstream velocity pressure.
+  job::Section s = round_section(job::kStaticRegain, 3000);
+  s.ActualVelocity = 1000;  // VP1 = 0.0623 in. water
+  s.DuctLength = 100;
+  s.FittingDirectDrop = 0.07f;
+  EXPECT_EQ(size_section(s, {}, 0).refusal, Refusal::kNoVelocityHead);
+  // No upstream velocity and nothing allowed: G = 0.
+  s.FittingDirectDrop = 0;
+  s.ActualVelocity = 0;
+  EXPECT_EQ(size_section(s, {}, 0).refusal, Refusal::kNoVelocityHead);
+  // Fitting coefficients below -1 leave no velocity pressure: T < 0.
+  s.ActualVelocity = 1000;
+  EXPECT_EQ(size_section(s, {}, -1.5f).refusal, Refusal::kNoVelocityHead);
+  EXPECT_TRUE(size_section(s, {}, -0.5f).ok());
+  EXPECT_STREQ(refusal_message(Refusal::kNoVelocityHead),
+               "Not enough velocity head availaible to achieve desired static regain");
+
+  // 20 cfm at 2000 fpm wants a 1.35 in. duct.
+  job::Section small = round_section(job::kStaticRegain, 20);
+  small.DesignVelocity = 2000;
+  SectionEntry first;
+  first.FirstSection = true;
+  EXPECT_EQ(size_section(small, first, 0).refusal, Refusal::kBelowCommercialMinimum);
+  EXPECT_STREQ(refusal_message(Refusal::kBelowCommercialMinimum),
+               "Size is less than commercial minimum - Please check inputs");
+}
+
+TEST(Refusals, BeforeAnyDivision) {
+  struct Case {
+    const char* what;
+    int method;
+    float Q, DesignVelocity, DesignFrictionRate;
+    bool first;
+    Refusal expected;
+  };
+  const Case cases[] = {
+      {"no air flow", job::kEqualFriction, 0, 1000, 0.1f, false, Refusal::kAirFlowTooSmall},
+      {"half a cfm", job::kEqualFriction, 0.5f, 1000, 0.1f, false, Refusal::kAirFlowTooSmall},
+      {"one cfm", job::kConstantVelocity, 1, 1000, 0, false, Refusal::kAirFlowTooSmall},
+      {"one cfm, static regain", job::kStaticRegain, 1, 1000, 0, true,
+       Refusal::kAirFlowTooSmall},
+      {"velocity 0", job::kConstantVelocity, 1000, 0, 0, false, Refusal::kNoDesignVelocity},
+      {"friction rate 0", job::kEqualFriction, 1000, 0, 0, false, Refusal::kNoFrictionRate},
+      {"initial velocity 0", job::kStaticRegain, 1000, 0, 0, true, Refusal::kNoDesignVelocity},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    job::Section s = round_section(c.method, c.Q);
+    s.DesignVelocity = c.DesignVelocity;
+    s.DesignFrictionRate = c.DesignFrictionRate;
+    SectionEntry entry;
+    entry.FirstSection = c.first;
+    const SizeProposal p = size_section(s, entry, 0);
+    EXPECT_EQ(p.refusal, c.expected);
+    EXPECT_EQ(p.D, 0.0f);
+  }
+  job::Section ef = round_section(job::kEqualFriction, 1000);
+  EXPECT_EQ(derive_design_friction_rate(ef), Refusal::kNoDesignVelocity);
+  ef.AirFlow = 1;
+  ef.DesignVelocity = 1000;
+  EXPECT_EQ(derive_design_friction_rate(ef), Refusal::kAirFlowTooSmall);
+  EXPECT_EQ(ef.DesignFrictionRate, 0.0f);
+
+  // Sizes typed in the dialogs.
+  EXPECT_EQ(accept_round(1000, 0).refusal, Refusal::kNoSize);
+  EXPECT_EQ(accept_width(job::kRectangular, 1000, 0, 20).refusal, Refusal::kNoSize);
+  EXPECT_EQ(accept_width(job::kRectangular, 1000, 10, 0).refusal, Refusal::kNoSize);
+  EXPECT_EQ(accept_width(job::kFlatOval, 1000, 10, 2).refusal, Refusal::kFlatOvalTooShort);
+  EXPECT_TRUE(accept_width(job::kFlatOval, 1000, 10, 3).ok());  // area 8.5 in^2
+}
+
+TEST(Refusals, EveryOneHasItsOwnMessageThatFitsTheScreen) {
+  std::set<std::string> messages;
+  for (int r = static_cast<int>(Refusal::kAirFlowTooSmall);
+       r <= static_cast<int>(Refusal::kBelowCommercialMinimum); ++r) {
+    const std::string message = refusal_message(static_cast<Refusal>(r));
+    EXPECT_FALSE(message.empty()) << r;
+    EXPECT_LE(message.size(), 70u) << message;
+    messages.insert(message);
+  }
+  EXPECT_EQ(messages.size(), static_cast<std::size_t>(Refusal::kBelowCommercialMinimum));
+  EXPECT_STREQ(refusal_message(Refusal::kNone), "");
+  EXPECT_STREQ(refusal_message(Refusal::kAirFlowTooSmall),
+               "Air flow must be more than 1 cfm - Please check inputs");
+}
+
+TEST(Accept, WidthGeometry) {
+  const Geometry rect = accept_width(job::kRectangular, 3000, 12, 24);
+  ASSERT_TRUE(rect.ok());
+  EXPECT_FLOAT_EQ(rect.SectionArea, 288);
+  EXPECT_NEAR(rect.D, 18.2805f, 0.0005f);
+  EXPECT_NEAR(rect.V, 1500, 0.01f);
+
+  const Geometry oval = accept_width(job::kFlatOval, 3000, 12, 24);
+  ASSERT_TRUE(oval.ok());
+  EXPECT_NEAR(oval.SectionArea, 3.14159f * 36 + 144, 0.001f);
+  EXPECT_NEAR(oval.SectionPerimeter, 3.14159f * 12 + 24, 0.001f);
+  EXPECT_NEAR(oval.D, 17.7449f, 0.0005f);
+  EXPECT_NEAR(oval.V, 3000 / oval.SectionArea * 144, 0.01f);
+}
+
+TEST(PressureDrops, MainAndBranchOfConstantVelocitySection) {
+  job::Section s = round_section(job::kConstantVelocity, 1000);
+  s.DuctLength = 100;
+  s.FittingEqLength = 20;
+  s.FittingCSum = 0.2f;
+  s.FittingDirectDrop = 0.05f;
+  FakeFittings fittings;
+  fittings.sums = {0.4f, 0.9f};
+  const Geometry g = accept_round(1000, 14);
+  const PressureDrops d = pressure_drops(s, g, kStandardAir, 0.3f, fittings.function());
+
+  EXPECT_EQ(fittings.calls, 1);
+  EXPECT_NEAR(fittings.seen.V, 935.442f, 0.001f);
+  EXPECT_FLOAT_EQ(fittings.seen.D, 14);
+  EXPECT_FLOAT_EQ(fittings.seen.A, g.SectionArea);
+  EXPECT_FLOAT_EQ(fittings.seen.Q, 1000);
+  EXPECT_EQ(fittings.seen.DuctShape, job::kRound);
+
+  EXPECT_NEAR(d.VelocityPressure, 0.054554f, 1e-6f);
+  EXPECT_NEAR(d.FrictionRate, 0.096114f, 1e-6f);
+  EXPECT_NEAR(d.FrictionLoss, 0.115337f, 1e-6f);           // 120 ft
+  EXPECT_NEAR(d.FittingLoss, 0.6f * 0.054554f, 1e-6f);     // (0.4 + 0.2) VP
+  EXPECT_NEAR(d.MainPressureDrop, 0.198070f, 2e-6f);       // + 0.05 direct
+  EXPECT_NEAR(d.BranchPressureDrop, 0.225347f, 2e-6f);     // (0.9 + 0.2) VP + ...
+  EXPECT_EQ(d.MainCSum, 0.4f);
+  EXPECT_NEAR(s.BranchPathPressureDrop, 0.525347f, 2e-6f);  // from the path start 0.3
+  EXPECT_NEAR(s.PathPressureDrop, 0.498070f, 2e-6f);
+  EXPECT_NEAR(s.ActualVelocity, 935.442f, 0.001f);
+  EXPECT_NEAR(s.ActualFrictionRate, 0.096114f, 1e-6f);
+  EXPECT_EQ(s.SizeA, 14);
+  EXPECT_EQ(s.SizeB, 0);
+
+  // Sized again (a review edit): the path drop starts from the start value
+  // again instead of growing.
+  pressure_drops(s, g, kStandardAir, 0.3f, fittings.function());
+  EXPECT_NEAR(s.PathPressureDrop, 0.498070f, 2e-6f);
+
+  // No branch coefficient: no branch drop and no branch path.
+  fittings.sums = {0.4f, 0.0f};
+  const PressureDrops plain = pressure_drops(s, g, kStandardAir, 0.3f, fittings.function());
+  EXPECT_EQ(plain.BranchPressureDrop, 0.0f);
+  EXPECT_EQ(s.BranchPathPressureDrop, 0.0f);
+  // An empty fitting calculation is a section without numbered fittings.
+  EXPECT_EQ(pressure_drops(s, g, kStandardAir, 0, nullptr).MainCSum, 0.0f);
+}
+
+TEST(PressureDrops, AirAndRoughnessCorrectTheFriction) {
+  job::Section s = round_section(job::kEqualFriction, 1000);
+  s.DuctLength = 100;
+  s.SectionRoughness = 0;
+  const Geometry g = accept_round(1000, 14);
+  const float standard = pressure_drops(s, g, kStandardAir, 0, nullptr).FrictionLoss;
+  const JobAir rough_high{0.85f, 5, job::kAirDistribution};
+  const PressureDrops d = pressure_drops(s, g, rough_high, 0, nullptr);
+  EXPECT_FLOAT_EQ(d.RoughnessCorrection, roughness_correction(5, 5, g.V, 14));
+  EXPECT_NEAR(d.FrictionLoss, standard * 0.85f * d.RoughnessCorrection, 1e-6f);
+}
+
+TEST(PressureDrops, RectangularSectionTellsFittingsItsSides) {
+  job::Section s = sized_section(job::kEqualFriction, job::kRectangular, 3000, 12);
+  FakeFittings fittings;
+  const Geometry g = accept_width(job::kRectangular, 3000, 12, 24);
+  pressure_drops(s, g, {1.0f, 3, job::kExhaust}, 0, fittings.function());
+  EXPECT_EQ(fittings.seen.H, 12);
+  EXPECT_EQ(fittings.seen.W, 24);
+  EXPECT_FLOAT_EQ(fittings.seen.D, g.D);
+  EXPECT_EQ(fittings.seen.A, 288);
+  EXPECT_EQ(fittings.seen.Application, job::kExhaust);
+  EXPECT_EQ(s.SizeA, 12);
+  EXPECT_EQ(s.SizeB, 24);
+}
+
+TEST(PressureDrops, Limits) {
+  FakeFittings huge_branch;
+  huge_branch.sums = {0.0f, 5000.0f};
+  // Constant Velocity and Equal Friction limit the branch path drop, Static
+  // Regain the branch drop of the section.
+  for (int method : {job::kConstantVelocity, job::kEqualFriction, job::kStaticRegain}) {
+    SCOPED_TRACE(method);
+    job::Section s = round_section(method, 5000);
+    s.FittingCSum = 5000;
+    s.DesignFrictionRate = 10;
+    const Geometry g = accept_round(5000, 4);  // 57296 fpm, friction 100+
+    const PressureDrops d = pressure_drops(s, g, kStandardAir, 1.0f, huge_branch.function());
+    EXPECT_EQ(d.MainPressureDrop, 99.999f);
+    EXPECT_EQ(s.PathPressureDrop, 1.0f + 99.999f);
+    EXPECT_EQ(s.ActualFrictionRate, 9.99f);
+    EXPECT_GT(d.FrictionRate, 9.99f);
+    EXPECT_EQ(s.DesignFrictionRate, 9.99f);
+    if (method == job::kStaticRegain) {
+      EXPECT_EQ(d.BranchPressureDrop, 99.999f);
+      EXPECT_GT(s.BranchPathPressureDrop, 99.999f);
+    } else {
+      EXPECT_GT(d.BranchPressureDrop, 99.999f);
+      EXPECT_EQ(s.BranchPathPressureDrop, 99.999f);
+    }
+  }
+  // Velocity and sizes.
+  job::Section fast = round_section(job::kEqualFriction, 1e6f);
+  pressure_drops(fast, accept_round(1e6f, 1), kStandardAir, 0, nullptr);
+  EXPECT_EQ(fast.ActualVelocity, 99999.0f);
+  job::Section big = round_section(job::kEqualFriction, 1000);
+  pressure_drops(big, accept_round(1000, 12000), kStandardAir, 0, nullptr);
+  EXPECT_EQ(big.SizeA, 9999.0f);
+  job::Section wide = sized_section(job::kEqualFriction, job::kRectangular, 1000, 10);
+  pressure_drops(wide, accept_width(job::kRectangular, 1000, 10, 12000), kStandardAir, 0, nullptr);
+  EXPECT_EQ(wide.SizeB, 9999.0f);
+}
+
+TEST(PressureDrops, StaticRegainKeepsItsVelocity) {
+  // Change mode, a later round section: its diameter and its stored velocity,
+  // which here is not the velocity of the area.
+  job::Section s = round_section(job::kStaticRegain, 1000);
+  s.SizeA = 14;
+  s.ActualVelocity = 1500;
+  s.DuctLength = 100;
+  s.FittingEqLength = 20;
+  s.FittingCSum = 0.2f;
+  s.FittingDirectDrop = 0.05f;
+  const Geometry g = present_size(s, false);
+  ASSERT_TRUE(g.ok());
+  EXPECT_EQ(g.D, 14);
+  EXPECT_EQ(g.V, 1500);
+  FakeFittings fittings;
+  fittings.sums = {0.4f, 0.0f};
+  const PressureDrops d = pressure_drops(s, g, kStandardAir, 0, fittings.function());
+  EXPECT_EQ(fittings.seen.V, 1500);
+  EXPECT_NEAR(d.VelocityPressure, 0.140274f, 1e-6f);
+  EXPECT_NEAR(d.MainPressureDrop, 0.249502f, 2e-6f);
+  EXPECT_EQ(s.ActualVelocity, 1500);
+}
+
+TEST(ChangeMode, StaticRegainDerivesWidthFromHeldVelocity) {
+  struct Case {
+    int shape;
+    float Q, N, stored_W;
+    float W;  // Q / (N V) x 144 at the held 1500 fpm
+  };
+  const Case cases[] = {
+      {job::kRectangular, 3000, 12, 40, 24},  // the changed wide dimension is not followed
+      {job::kRectangular, 4500, 12, 24, 36},  // the air flow is
+      {job::kRectangular, 3000, 16, 24, 18},  // and so is the narrow dimension
+      {job::kFlatOval, 3000, 12, 40, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.shape << " " << c.Q << " " << c.N);
+    job::Section s = sized_section(job::kStaticRegain, c.shape, c.Q, c.N);
+    s.SizeB = c.stored_W;
+    s.ActualVelocity = 1500;
+    const Geometry g = present_size(s, false);
+    ASSERT_TRUE(g.ok());
+    EXPECT_FLOAT_EQ(g.W, c.W);
+    EXPECT_FLOAT_EQ(g.SectionArea, c.N * c.W);  // N x W for flat oval as well
+    const float D = c.shape == job::kFlatOval ? flat_oval(c.N, c.W).D
+                                              : rectangular_equivalent_diameter(c.N, c.W);
+    EXPECT_FLOAT_EQ(g.D, D);
+    EXPECT_EQ(g.V, 1500);
+  }
+}
+
+TEST(ChangeMode, KeepsPresentSize) {
+  // Section 1 of Static Regain takes the diameter of its held velocity.
+  job::Section first = round_section(job::kStaticRegain, 5000);
+  first.SizeA = 30;
+  first.ActualVelocity = 2000;
+  EXPECT_NEAR(present_size(first, true).D, 21.4095f, 0.0005f);
+  first.ActualVelocity = 0;
+  EXPECT_EQ(present_size(first, true).refusal, Refusal::kNoSectionVelocity);
+
+  job::Section cv = sized_section(job::kConstantVelocity, job::kRectangular, 3000, 12);
+  cv.SizeB = 24;
+  cv.DesignFrictionRate = 0.1f;
+  const Geometry g = present_size(cv, false);
+  ASSERT_TRUE(g.ok());
+  EXPECT_FLOAT_EQ(g.SectionArea, 288);
+  EXPECT_NEAR(g.V, 1500, 0.01f);
+  EXPECT_EQ(cv.DesignFrictionRate, 0.0f);
+
+  job::Section ef = round_section(job::kEqualFriction, 1000);
+  ef.SizeA = 14;
+  ef.DesignFrictionRate = 0.1f;
+  EXPECT_NEAR(present_size(ef, false).V, 935.442f, 0.001f);
+  EXPECT_EQ(ef.DesignFrictionRate, 0.1f);
+
+  job::Section no_narrow = sized_section(job::kStaticRegain, job::kRectangular, 3000, 0);
+  no_narrow.ActualVelocity = 1500;
+  EXPECT_EQ(present_size(no_narrow, false).refusal, Refusal::kNoSize);
+  no_narrow.SizeA = 12;
+  no_narrow.ActualVelocity = 0;
+  EXPECT_EQ(present_size(no_narrow, false).refusal, Refusal::kNoSectionVelocity);
+}
+
+bool finite(float x) { return std::isfinite(x); }
+
+// Every number the core hands out, for any values the forms allow.
+TEST(Sizing, NothingNaNOrInfiniteForAnyFormInput) {
+  std::mt19937 random(20240611);
+  auto pick = [&](std::initializer_list<float> edges, float low, float high) {
+    std::uniform_int_distribution<int> which(0, static_cast<int>(edges.size()) + 3);
+    const int k = which(random);
+    if (k < static_cast<int>(edges.size())) return *(edges.begin() + k);
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  int sized = 0;
+  for (int i = 0; i < 20000; ++i) {
+    job::Section s;
+    s.SizingMethod = 1 + i % 3;
+    s.DuctShape = 1 + (i / 3) % 3;
+    s.AirFlow = pick({0, 0.5f, 1, 1.0001f, 2, 1e6f}, 0, 1e6f);
+    s.DuctLength = pick({0, 9999}, 0, 9999);
+    s.FittingEqLength = pick({0, 999}, 0, 999);
+    s.FittingCSum = pick({0, 999}, 0, 999);
+    s.FittingDirectDrop = pick({0, 999}, 0, 10);
+    s.SizeA = pick({0, 0.01f, 1, 300}, 0, 300);
+    s.SizeB = pick({0, 0.01f, 1, 300}, 0, 300);
+    s.DesignVelocity = pick({0, 0.01f, 1, 12000}, 0, 12000);
+    s.ActualVelocity = pick({0, 0.01f, 12000, 99999}, 0, 12000);
+    s.DesignFrictionRate = pick({0, 0.001f, 10}, 0, 10);
+    s.SectionRoughness = i % 7;
+    const JobAir job{air_correction(pick({0, 120}, 0, 120), pick({0, 120}, 0, 120),
+                                    static_cast<int>(pick({0, 20000}, 0, 20000))),
+                     1 + i % 5, job::kAirDistribution};
+    SectionEntry entry;
+    entry.FirstSection = i % 4 == 0;
+    entry.LeftWithEscape = i % 8 == 0;
+    entry.DesignPressureDrop = pick({0, 10}, 0, 10);
+    const float last_main_csum = pick({0, -1, 5}, -2, 5);
+    FakeFittings fittings;
+    fittings.sums = {pick({0, -1}, -2, 5), pick({0}, -2, 5)};
+    SCOPED_TRACE(testing::Message() << "case " << i << " method " << s.SizingMethod << " shape "
+                                    << s.DuctShape << " Q " << s.AirFlow);
+
+    derive_design_friction_rate(s);
+    ASSERT_TRUE(finite(s.DesignFrictionRate));
+    const SizeProposal p = size_section(s, entry, last_main_csum);
+    ASSERT_TRUE(finite(p.D) && finite(p.V) && finite(p.FR) && finite(p.size.CalcSize) &&
+                finite(p.size.StdSize));
+    // Both the standard size and a size typed in the dialog.
+    const float typed = pick({0, 0.01f, 300}, 0, 300);
+    Geometry geometries[3] = {present_size(s, entry.FirstSection), {}, {}};
+    if (p.ok()) {
+      ++sized;
+      const bool round = s.DuctShape == job::kRound;
+      geometries[1] = round ? accept_round(s.AirFlow, p.size.StdSize)
+                            : accept_width(s.DuctShape, s.AirFlow, s.SizeA, p.size.StdSize);
+      geometries[2] = round ? accept_round(s.AirFlow, typed)
+                            : accept_width(s.DuctShape, s.AirFlow, s.SizeA, typed);
+    }
+    for (const Geometry& g : geometries) {
+      if (!g.ok()) continue;
+      ASSERT_TRUE(finite(g.D) && finite(g.SectionArea) && finite(g.V) && finite(g.W));
+      job::Section copy = s;
+      const PressureDrops d = pressure_drops(copy, g, job, 0.5f, fittings.function());
+      ASSERT_TRUE(finite(d.VelocityPressure) && finite(d.FittingLoss) && finite(d.FrictionRate) &&
+                  finite(d.RoughnessCorrection) && finite(d.FrictionLoss) &&
+                  finite(d.MainPressureDrop) && finite(d.BranchPressureDrop));
+      ASSERT_TRUE(finite(copy.PathPressureDrop) && finite(copy.BranchPathPressureDrop) &&
+                  finite(copy.ActualVelocity) && finite(copy.ActualFrictionRate) &&
+                  finite(copy.SizeA) && finite(copy.SizeB));
+    }
+  }
+  EXPECT_GT(sized, 5000);  // the sweep reaches the pressure drops often
+}
+
+}  // namespace
+}  // namespace qavo::sizing
