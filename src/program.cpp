@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "base/numbers.h"
+#include "job/job_inputs.h"
+#include "job/workfile.h"
 #include "platform/script.h"
 #include "platform/terminal.h"
 #include "shell/context.h"
@@ -141,12 +143,49 @@ std::filesystem::path executable_folder() {
   return ec ? std::filesystem::path{} : self.parent_path();
 }
 
-// The job-file name and the last section number from the work file's record 3.
+// The job-file name from the work file's header; a missing work file is
+// created empty, so the job last worked on is found again at the next start.
 void read_job_file_line(shell::SharedContext& ctx) {
-  platform::RecordFile work;
-  if (!work.open(ctx.machine.work_dir / "WORKFILE.DAT", 96).empty()) return;
-  const std::string record = work.read(3);
-  ctx.JobFileName = record.substr(59, 28);
+  job::WorkFile work;
+  if (!work.open(ctx.machine.work_dir).empty()) return;
+  ctx.JobFileName = work.read_header().JobFileName;
+}
+
+// "1) New Job Inputs" after the erase question was answered Y.
+void new_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
+  job::WorkFile work;
+  std::string error = work.start_new(ctx.machine.work_dir);
+  if (error.empty()) {
+    ctx.JobFileName.clear();
+    ctx.Attr = ctx.AttrNormal;
+    shell::print_at(ctx, 6, 32, std::string(48, ' '));
+    error = work.write_job_file_name("");
+  }
+  if (!error.empty()) {
+    request.MessageRow = shell::kMenuMessageRow;
+    shell::show_message(ctx, request, "Cannot start a new job - " + error + " (press any key)");
+    return;
+  }
+  job::L20000(ctx, work);
+  work.close();
+  if (ctx.KeyNo == shell::kKeyEscape || ctx.FKey == 5) return;
+  request.MessageRow = 23;
+  shell::show_message(ctx, request,
+                      "Job inputs saved - duct section entry is not available in this version");
+}
+
+// "2) Change Job Inputs": a job without sections has nothing to change.
+void change_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
+  job::WorkFile work;
+  work.open(ctx.machine.work_dir);
+  const job::JobHeader header = work.read_header();
+  work.close();
+  if (header.LastSectionNo == 0) {
+    request.MessageRow = shell::kMenuMessageRow;
+    shell::show_message(ctx, request, "No Data!");
+    return;
+  }
+  shell::show_not_yet_available(ctx, request, "Change Job Inputs");
 }
 
 // The main program: start-up, then the main menu until "7) End Program".
@@ -163,11 +202,12 @@ void run_main_program(shell::SharedContext& ctx) {
       case 1:
         ctx.HighChar = 'z';
         if (!shell::confirm_work_file_erase(ctx, request)) break;
-        shell::show_not_yet_available(ctx, request, "New Job Inputs");
+        new_job_inputs(ctx, request);
+        redraw = true;
         break;
       case 2:
         ctx.HighChar = 'z';
-        shell::show_not_yet_available(ctx, request, "Change Job Inputs");
+        change_job_inputs(ctx, request);
         break;
       case 3:
         shell::show_not_yet_available(ctx, request, "Display Inputs and Outputs");
