@@ -2,6 +2,7 @@
 // every keyboard call receives by reference.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "shell/field_request.h"
 #include "shell/window_store.h"
 
 namespace qavo::shell {
@@ -50,6 +52,14 @@ inline constexpr int kKeyF5 = 16;
 inline constexpr int kKeyF6 = 17;
 inline constexpr int kKeyRefused = 20;
 
+// What a pop-up box keeps of the form it covers (see boxes.h).
+struct BoxBackup {
+  FieldRequest request;
+  int HelpNo = 0;
+  std::uint8_t Attr = 0;
+  bool open = false;
+};
+
 struct SharedContext {
   explicit SharedContext(Machine& m) : machine(m) {}
 
@@ -85,6 +95,9 @@ struct SharedContext {
   EntryMode SectionEntryMode = EntryMode::kNone;
   int FirstSection = 0;
   int LastSection = 0;
+
+  // The two backup sets of the pop-up boxes: first level, second level.
+  std::array<BoxBackup, 2> box_backups{};
 
   platform::Screen& screen() { return machine.screen; }
 };

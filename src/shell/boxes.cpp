@@ -1,0 +1,64 @@
+#include "shell/boxes.h"
+
+#include "shell/screen_ops.h"
+
+namespace qavo::shell {
+
+namespace {
+
+struct BoxLayout {
+  Rect rect;
+  int blank_first_row, blank_last_row, blank_col, blank_width;
+  int slot;
+  int backup;  // 0 first set, 1 second set
+};
+
+BoxLayout layout(Box box) {
+  switch (box) {
+    case Box::kFirstLevel:
+      return {Rect{8, 20, 22, 74}, 8, 22, 20, 55, 2, 0};
+    case Box::kSecondLevelA:
+      return {Rect{6, 40, 21, 77}, 7, 19, 41, 36, 3, 1};
+    case Box::kSecondLevelB:
+    default:
+      return {Rect{6, 40, 17, 78}, 7, 16, 41, 37, 3, 1};
+  }
+}
+
+}  // namespace
+
+void open_box(SharedContext& ctx, Box box, const FieldRequest& request) {
+  const BoxLayout l = layout(box);
+  BoxBackup& backup = ctx.box_backups[static_cast<std::size_t>(l.backup)];
+  backup.request = request;
+  backup.HelpNo = ctx.HelpNo;
+  backup.Attr = ctx.Attr;
+  backup.open = true;
+  ctx.window_store.save(ctx.screen(), l.rect, l.slot, 0, ctx.AttrNormal);
+  ctx.Attr = ctx.AttrNormal;
+  clear_area(ctx, l.blank_first_row, l.blank_last_row, l.blank_col, l.blank_width);
+  draw_frame(ctx.screen(), l.rect, 1, ctx.AttrNormal);
+  if (box != Box::kFirstLevel) print_attr(ctx, 6, 79, " ", ctx.AttrNormal);
+}
+
+void close_box(SharedContext& ctx, Box box, FieldRequest& request, const std::string& item_text) {
+  const BoxLayout l = layout(box);
+  BoxBackup& backup = ctx.box_backups[static_cast<std::size_t>(l.backup)];
+  ctx.window_store.restore(ctx.screen(), l.rect, l.slot);
+  if (!backup.open) return;
+  request = backup.request;
+  ctx.HelpNo = backup.HelpNo;
+  ctx.Attr = backup.Attr;
+  backup.open = false;
+  if (box == Box::kFirstLevel) {
+    print_attr(ctx, request.Row, request.Col, request.Value, ctx.AttrNormal);
+  } else {
+    print_attr(ctx, request.Row, request.Col, item_text, ctx.AttrInput);
+  }
+}
+
+bool box_open(const SharedContext& ctx, Box box) {
+  return ctx.box_backups[static_cast<std::size_t>(layout(box).backup)].open;
+}
+
+}  // namespace qavo::shell
