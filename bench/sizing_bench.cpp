@@ -1,0 +1,234 @@
+// Speed of the sizing core: one section sized with six numbered fittings,
+// and the recomputation of a full 999-section job held in memory.
+//
+// The fitting tables are a synthetic FITTINGS.DAT built in memory with the
+// shared writer (every table two-parameter, 12 x 8 breakpoints, like the
+// larger ASHRAE tables), so FTGCALCS does its full look-up and interpolation
+// work without the data file.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "base/numbers.h"
+#include "fittings/fittings_data.h"
+#include "fittings/fittings_file_writer.h"
+#include "fittings/ftgcalcs.h"
+#include "job/section.h"
+#include "sizing/air_friction.h"
+#include "sizing/sizing_core.h"
+
+namespace {
+
+using namespace qavo;
+
+constexpr int kTableCount = 115;
+
+fittings::FittingsData synthetic_fittings() {
+  fittings::TableSpec table;
+  table.ExtraAxes = 1;
+  table.kinds = {1, 5, 1};  // P1, then the section velocity
+  for (int i = 0; i < 12; ++i) table.axes[0].push_back(0.5f + 0.25f * static_cast<float>(i));
+  for (int j = 0; j < 8; ++j) table.axes[1].push_back(400.0f + 500.0f * static_cast<float>(j));
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 12; ++i)
+      table.values.push_back(0.1f + 0.02f * static_cast<float>(i) + 0.01f * static_cast<float>(j));
+  fittings::FittingsData data;
+  data.assign(fittings::build_fittings_file(std::vector<fittings::TableSpec>(kTableCount, table)));
+  return data;
+}
+
+// Six numbered fittings: elbows, a transition, a junction with its branch.
+void add_six_fittings(job::Section& s) {
+  const int numbers[6][2] = {{1, 1}, {1, 2}, {1, 8}, {4, 1}, {6, 1}, {6, 10}};
+  for (int n = 1; n <= 6; ++n) {
+    job::FittingSlot& slot = s.fittings[static_cast<std::size_t>(n)];
+    slot.FittingGroup = numbers[n - 1][0];
+    slot.FittingNumber = numbers[n - 1][1];
+    slot.text[1] = "1.5";
+    slot.text[2] = "0.4";
+    slot.text[3] = "12";
+  }
+  s.AshraeFittingCount = 6;
+}
+
+job::Section new_section(int k) {
+  job::Section s;
+  s.SectionNo = k;
+  s.PrevSectionNo = k % 10 == 0 ? k / 2 : k - 1;  // a new path every 10 sections
+  s.SizingMethod = 1 + k % 3;
+  s.DuctShape = 1 + (k / 3) % 3;
+  s.AirFlow = 500.0f + 37.0f * static_cast<float>(k % 200);
+  s.DuctLength = 10.0f + static_cast<float>(k % 50);
+  s.FittingEqLength = 5;
+  s.FittingCSum = 0.3f;
+  s.FittingDirectDrop = 0.02f;
+  s.SizeA = s.DuctShape == job::kRound ? 0.0f : 10.0f;
+  s.DesignVelocity = 1800;
+  s.ActualVelocity = 1800;
+  s.DesignFrictionRate = s.SizingMethod == job::kEqualFriction ? 0.1f : 0.0f;
+  s.SectionRoughness = k % 6;
+  add_six_fittings(s);
+  return s;
+}
+
+const sizing::JobAir kJob = sizing::job_air(job::DesignParameters{});
+
+// The whole road of a new section: size, accept the standard size, pressure
+// drops with FTGCALCS. Returns false on a refusal.
+bool size_new_section(job::Section& s, const fittings::FittingsData& data,
+                      fittings::FtgCalcsState& state, float& last_main_csum, bool first) {
+  sizing::SectionEntry entry;
+  entry.FirstSection = first;
+  if (sizing::derive_design_friction_rate(s) != sizing::Refusal::kNone) return false;
+  const sizing::SizeProposal p = sizing::size_section(s, entry, last_main_csum);
+  if (!p.ok()) return false;
+  const sizing::Geometry g =
+      s.DuctShape == job::kRound ? sizing::accept_round(s.AirFlow, p.size.StdSize)
+                                 : sizing::accept_width(s.DuctShape, s.AirFlow, s.SizeA,
+                                                        p.size.StdSize);
+  if (!g.ok()) return false;
+  const sizing::PressureDrops d = sizing::pressure_drops(
+      s, g, kJob, 0.0f, [&](const fittings::SectionGeometry& geometry) {
+        return fittings::FTGCALCS(data, state, s, geometry);
+      });
+  last_main_csum = d.MainCSum;
+  return true;
+}
+
+void BM_SizeSectionWithSixFittings(benchmark::State& bench) {
+  const fittings::FittingsData data = synthetic_fittings();
+  fittings::FtgCalcsState state;
+  const int method = static_cast<int>(bench.range(0));
+  job::Section base = new_section(4);
+  base.SizingMethod = method;
+  base.DuctShape = job::kRound;
+  base.AirFlow = 5000;
+  base.DesignFrictionRate = method == job::kEqualFriction ? 0.1f : 0.0f;
+  float last_main_csum = 1.2f;
+  for (auto _ : bench) {
+    job::Section s = base;
+    const bool ok = size_new_section(s, data, state, last_main_csum, false);
+    if (!ok) bench.SkipWithError("refused");
+    benchmark::DoNotOptimize(s.PathPressureDrop);
+  }
+}
+BENCHMARK(BM_SizeSectionWithSixFittings)
+    ->Arg(job::kConstantVelocity)
+    ->Arg(job::kEqualFriction)
+    ->Arg(job::kStaticRegain);
+
+// The core alone: the same section with a fitting calculation that does
+// nothing.
+void BM_SizeSectionCoreOnly(benchmark::State& bench) {
+  job::Section s = new_section(4);
+  s.DuctShape = job::kRound;
+  s.SizingMethod = static_cast<int>(bench.range(0));
+  s.AirFlow = 5000;
+  s.DesignFrictionRate = s.SizingMethod == job::kEqualFriction ? 0.1f : 0.0f;
+  const float design_friction_rate = s.DesignFrictionRate;
+  const sizing::FittingCalculation none = [](const fittings::SectionGeometry&) {
+    return fittings::FittingSums{1.2f, 0.0f};
+  };
+  for (auto _ : bench) {
+    s.DesignFrictionRate = design_friction_rate;
+    s.ActualVelocity = 1800;
+    const sizing::SizeProposal p = sizing::size_section(s, {}, 1.2f);
+    const sizing::Geometry g = sizing::accept_round(s.AirFlow, p.size.StdSize);
+    benchmark::DoNotOptimize(sizing::pressure_drops(s, g, kJob, 0.0f, none));
+  }
+}
+BENCHMARK(BM_SizeSectionCoreOnly)
+    ->Arg(job::kConstantVelocity)
+    ->Arg(job::kEqualFriction)
+    ->Arg(job::kStaticRegain);
+
+// A 999-section job, sized once section by section as entry would, then
+// recomputed along its paths as the results display does: stored sizes,
+// coefficient sums from the stored fitting coefficients.
+std::vector<job::Section> entered_job(const fittings::FittingsData& data) {
+  fittings::FtgCalcsState state;
+  std::vector<job::Section> sections(job::kMaxSections + 1);
+  float last_main_csum = 0;
+  for (int k = 1; k <= job::kMaxSections; ++k) {
+    job::Section& s = sections[static_cast<std::size_t>(k)];
+    s = new_section(k);
+    if (k > 1) s.ActualVelocity = sections[static_cast<std::size_t>(k - 1)].ActualVelocity;
+    if (!size_new_section(s, data, state, last_main_csum, k == 1)) {
+      // Kept at a plain size, as an engineer would after the message.
+      s.SizingMethod = job::kEqualFriction;
+      s.DesignFrictionRate = 0.1f;
+      size_new_section(s, data, state, last_main_csum, k == 1);
+    }
+  }
+  return sections;
+}
+
+fittings::FittingSums stored_sums(const job::Section& s) {
+  fittings::FittingSums sums;
+  for (int n = 1; n <= job::kMaxFittings; ++n) {
+    const job::FittingSlot& slot = s.fittings[static_cast<std::size_t>(n)];
+    const float C = base::val(slot.text[6]);
+    if (C > 0.0f) {
+      sums.MainCSum += C;
+      sums.BranchCSum += base::val(slot.text[7]);
+    }
+  }
+  return sums;
+}
+
+// Returns the number of sections recomputed.
+int recompute(std::vector<job::Section>& sections, const sizing::FittingCalculation& sums_of,
+              job::Section*& current) {
+  float running = 0;
+  int done = 0;
+  for (int k = 1; k <= job::kMaxSections; ++k) {
+    job::Section& s = sections[static_cast<std::size_t>(k)];
+    if (k > 1 && s.PrevSectionNo != k - 1)
+      running = sections[static_cast<std::size_t>(s.PrevSectionNo)].BranchPathPressureDrop;
+    current = &s;
+    const sizing::Geometry g = sizing::present_size(s, k == 1);
+    if (!g.ok()) continue;
+    sizing::pressure_drops(s, g, kJob, running, sums_of);
+    running = s.PathPressureDrop;
+    ++done;
+  }
+  return done;
+}
+
+void BM_RecomputeJob999StoredCoefficients(benchmark::State& bench) {
+  const fittings::FittingsData data = synthetic_fittings();
+  std::vector<job::Section> sections = entered_job(data);
+  job::Section* current = nullptr;
+  const sizing::FittingCalculation sums_of = [&](const fittings::SectionGeometry&) {
+    return stored_sums(*current);
+  };
+  int done = 0;
+  for (auto _ : bench) {
+    done = recompute(sections, sums_of, current);
+    benchmark::DoNotOptimize(sections.data());
+  }
+  bench.counters["sections"] = done;
+}
+BENCHMARK(BM_RecomputeJob999StoredCoefficients)->Unit(benchmark::kMillisecond);
+
+void BM_RecomputeJob999WithFtgcalcs(benchmark::State& bench) {
+  const fittings::FittingsData data = synthetic_fittings();
+  std::vector<job::Section> sections = entered_job(data);
+  fittings::FtgCalcsState state;
+  job::Section* current = nullptr;
+  const sizing::FittingCalculation sums_of = [&](const fittings::SectionGeometry& geometry) {
+    return fittings::FTGCALCS(data, state, *current, geometry);
+  };
+  int done = 0;
+  for (auto _ : bench) {
+    done = recompute(sections, sums_of, current);
+    benchmark::DoNotOptimize(sections.data());
+  }
+  bench.counters["sections"] = done;
+}
+BENCHMARK(BM_RecomputeJob999WithFtgcalcs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
