@@ -58,7 +58,8 @@ class Compiler {
         after_header = true;
         continue;
       }
-      if (!check_text(where, line)) continue;
+      // A refused line still counts as text, so it draws no second error.
+      check_text(where, line);
       while (!line.empty() && line.back() == ' ') line.pop_back();
       if (current == nullptr) {
         if (!line.empty() && !after_header)
