@@ -159,7 +159,11 @@ void new_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
     ctx.JobFileName.clear();
     ctx.Attr = ctx.AttrNormal;
     shell::print_at(ctx, 6, 32, std::string(48, ' '));
-    error = work.write_job_file_name("");
+    // Blank header records first, so a job left before its inputs are
+    // accepted reads as blanks rather than as holes in the file.
+    error = work.write_blank_record(1);
+    if (error.empty()) error = work.write_blank_record(2);
+    if (error.empty()) error = work.write_job_file_name("");
   }
   if (!error.empty()) {
     request.MessageRow = shell::kMenuMessageRow;

@@ -42,13 +42,12 @@ bool in_no_blank_list(const std::string& list, int item) {
 }
 
 void form_display(SharedContext& ctx, const FieldRequest& request,
-                  std::vector<std::string>& values) {
+                  const std::vector<std::string>& values) {
   const int items = data_item_count(request.Widths);
   for (int n = 1; n <= items && n < static_cast<int>(values.size()); ++n) {
     const int width = list_entry(request.Widths, n);
     std::string value = base::trim_left(values[static_cast<std::size_t>(n)]);
     value = base::right_justify(value.substr(0, static_cast<std::size_t>(std::max(0, width))), width);
-    values[static_cast<std::size_t>(n)] = value;
     print_attr(ctx, list_entry(request.Rows, n), list_entry(request.Columns, n), value,
                ctx.AttrHighlight);
   }

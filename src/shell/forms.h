@@ -23,9 +23,11 @@ int data_item_count(const std::string& widths);
 bool in_no_blank_list(const std::string& list, int item);
 
 // Shows every data item's value at its place in AttrHighlight: leading blanks
-// stripped, cut to the item's width, right-justified; the shown text is kept as
-// the item's value. values[n] is item n (values[0] unused).
-void form_display(SharedContext& ctx, const FieldRequest& request, std::vector<std::string>& values);
+// stripped, cut to the item's width, right-justified. values[n] is item n
+// (values[0] unused). The values themselves are left as they are, so a
+// default that is never edited is stored as it was given.
+void form_display(SharedContext& ctx, const FieldRequest& request,
+                  const std::vector<std::string>& values);
 
 // A form with its first pass and review prompt.
 struct FormPrompt {
