@@ -1,0 +1,75 @@
+#include "job/job_inputs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/shell_fixture.h"
+
+namespace qavo::job {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::testing::ScriptedMachine;
+using shell::testing::text_at;
+
+class JobInputsReview : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / "qavo_job_inputs_review";
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    ASSERT_EQ(work_.open(folder_), "");
+    JobHeader h;
+    // Stored as the screens store them: right-justified in the field width.
+    h.JobName = std::string(24, ' ') + "Clinic";
+    h.JobNumber = "  77";
+    h.City = std::string(14, ' ') + "Dayton";
+    h.State = " OH";
+    h.Zip = "45402";
+    h.UnitsCode = "E ";
+    h.JobRoughness = "4";
+    h.DryBulb = " 91";
+    h.WetBulb = " 74";
+    h.Altitude = "    0";
+    h.Application = "2";
+    h.LastSectionNo = 12;
+    h.JobFileName = "CLINIC.DTA";
+    ASSERT_EQ(work_.write_record1(h), "");
+    ASSERT_EQ(work_.write_record2(h), "");
+    ASSERT_EQ(work_.write_record3(h), "");
+  }
+  void TearDown() override {
+    work_.close();
+    fs::remove_all(folder_);
+  }
+  fs::path folder_;
+  WorkFile work_;
+};
+
+TEST_F(JobInputsReview, ShowsTheStoredJobAndKeepsSectionsAndFileName) {
+  // Through both screens, changing the altitude only.
+  ScriptedMachine m("{Esc}{Snap}{Enter}{Esc}{Snap}5{Enter}1500{Enter}A{Enter}");
+  m.ctx->MenuChoice = 2;
+  L20000(*m.ctx, work_);
+  EXPECT_EQ(m.ctx->FKey, 5) << "a review hands back to its menu";
+  const auto& shots = m.keys.snapshots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(text_at(shots[0], 4, 25, 30), "** Review/Change Job Inputs **");
+  EXPECT_EQ(text_at(shots[0], 9, 38, 30), std::string(24, ' ') + "Clinic");
+  EXPECT_EQ(text_at(shots[0], 17, 48, 20), std::string(14, ' ') + "Dayton");
+  EXPECT_EQ(text_at(shots[1], 10, 63, 1), "4");
+  EXPECT_EQ(text_at(shots[1], 14, 59, 5), "    0");
+  EXPECT_EQ(text_at(shots[1], 16, 63, 1), "2");
+
+  const JobHeader h = work_.read_header();
+  EXPECT_EQ(h.JobName, std::string(24, ' ') + "Clinic");
+  EXPECT_EQ(h.City, std::string(14, ' ') + "Dayton");
+  EXPECT_EQ(h.Altitude, " 1500");
+  EXPECT_EQ(h.UnitsCode, "E ");
+  EXPECT_EQ(h.LastSectionNo, 12);
+  EXPECT_EQ(h.JobFileName.substr(0, 10), "CLINIC.DTA");
+}
+
+}  // namespace
+}  // namespace qavo::job
