@@ -20,11 +20,11 @@ struct AirCase {
 
 TEST(AirCorrection, WorkedValues) {
   const AirCase cases[] = {
-      {70, 50, 0, 0.9958f, 0.0001f},      // humidity only: the dry part is exactly 1
-      {70, 50, 5000, 0.8432f, 0.0002f},   // altitude part 0.847, humidity as above
-      {94, 77, 0, 0.9537f, 0.0002f},      // the job defaults
-      {120, 120, 20000, 0.4223f, 0.0002f},  // the hottest, most humid, highest job
-      {0, 0, 0, 1.1234f, 0.0002f},        // the coldest
+      {70, 50, 0, 0.995814f, 2e-6f},       // humidity only: the dry part is exactly 1
+      {70, 50, 5000, 0.843231f, 2e-6f},    // altitude part 0.847, humidity as above
+      {94, 77, 0, 0.953694f, 2e-6f},       // the job defaults
+      {120, 120, 20000, 0.422342f, 2e-6f},  // the hottest, most humid, highest job
+      {0, 0, 0, 1.123383f, 2e-6f},         // the coldest
   };
   for (const AirCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.DryBulb << "/" << c.WetBulb << "/" << c.Altitude);

@@ -355,6 +355,12 @@ TEST(PressureDrops, MainAndBranchOfConstantVelocitySection) {
   pressure_drops(s, g, kStandardAir, 0.3f, fittings.function());
   EXPECT_NEAR(s.PathPressureDrop, 0.498070f, 2e-6f);
 
+  // Constant Velocity takes the velocity of the area, not one handed in.
+  Geometry stale = g;
+  stale.V = 1500;
+  pressure_drops(s, stale, kStandardAir, 0.3f, fittings.function());
+  EXPECT_NEAR(fittings.seen.V, 935.442f, 0.001f);
+
   // No branch coefficient: no branch drop and no branch path.
   fittings.sums = {0.4f, 0.0f};
   const PressureDrops plain = pressure_drops(s, g, kStandardAir, 0.3f, fittings.function());
