@@ -25,8 +25,8 @@ void FittingsData::assign(std::string bytes) { bytes_ = std::move(bytes); }
 const std::uint8_t* FittingsData::field(int record, int offset, int width) const {
   if (!has_record(record) || offset < 0 || offset + width > static_cast<int>(kRecordBytes))
     return nullptr;
-  const std::size_t at = static_cast<std::size_t>(record - 1) * kRecordBytes +
-                         static_cast<std::size_t>(offset);
+  const std::size_t at =
+      static_cast<std::size_t>(record - 1) * kRecordBytes + static_cast<std::size_t>(offset);
   return reinterpret_cast<const std::uint8_t*>(bytes_.data() + at);
 }
 

@@ -62,7 +62,8 @@ class RecordFile {
   void put_text_number(int number, int field, int value) {
     std::uint8_t* r = record(number);
     const std::string text = base::right_justify(std::to_string(value), 3);
-    for (int c = 0; c < 3; ++c) r[3 * field + c] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < 3; ++c)
+      r[3 * field + c] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(c)]);
   }
   void put_blank_header(int number) {
     std::uint8_t* r = record(number);
@@ -140,7 +141,8 @@ std::string build_fittings_file(const std::vector<TableSpec>& tables) {
 
     // The values in their rows, zero where the list given is short.
     const int row_length = n1 > 0 ? n1 : 0;
-    const int rows = parameters == 1 ? 1 : (n2 > 0 ? n2 : 0) * (parameters == 3 ? (n3 > 0 ? n3 : 0) : 1);
+    const int rows =
+        parameters == 1 ? 1 : (n2 > 0 ? n2 : 0) * (parameters == 3 ? (n3 > 0 ? n3 : 0) : 1);
     std::vector<float> row(static_cast<std::size_t>(row_length));
     for (int r = 0; r < rows; ++r) {
       for (int i = 0; i < row_length; ++i) {

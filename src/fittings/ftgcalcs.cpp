@@ -1,5 +1,6 @@
 #include "fittings/ftgcalcs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -79,7 +80,7 @@ std::optional<int> whole_number(std::optional<float> value) {
   return base::round_half_even(*value);
 }
 
-// One fitting's working values and its computation. Every step returns
+// One fitting's working values and its computation. Every part returns
 // false when the fitting cannot be computed (a missing or damaged table, a
 // divisor of 0); the caller then takes its C as 0.
 class Fitting {
@@ -90,7 +91,7 @@ class Fitting {
     for (int i = 1; i <= 5; ++i) P_[i] = base::val(slot.text[static_cast<std::size_t>(i)]);
   }
 
-  // Steps 2 to 8 for the slot: the texts of columns 6 and 7.
+  // The whole computation of the slot: the texts of columns 6 and 7.
   bool compute(std::string& main_text, std::string& branch_text) {
     derive_values();
     if (!choose_variant()) return false;
@@ -186,7 +187,8 @@ class Fitting {
     return true;
   }
 
-  // Steps 4 to 7: one computation from the fitting's current table.
+  // One computation from the fitting's current table: table number,
+  // header, look-up and corrections.
   bool compute_table(float& C) {
     const auto s = table_number();
     if (!s || *s < 1) return false;
@@ -226,7 +228,7 @@ class Fitting {
     return std::isfinite(C);
   }
 
-  // Step 5b: reads a breakpoint list after the reading position and finds
+  // Reads a breakpoint list after the reading position and finds
   // x's segment; x below the first point takes the first value and x above
   // the last the last value (no extrapolation).
   bool search(int kind, int count, int& reading, Position& position) {
@@ -240,8 +242,8 @@ class Fitting {
       const auto b = data_.single(first + (j - 1) / 12, (j - 1) % 12 + 1);
       if (!b) return false;
       if (*b >= *x) {
-        position = j == 1 ? Position{1, 0.0f}
-                          : Position{j - 1, (*x - *previous) / (*b - *previous)};
+        position =
+            j == 1 ? Position{1, 0.0f} : Position{j - 1, (*x - *previous) / (*b - *previous)};
         break;
       }
       previous = b;
@@ -318,18 +320,19 @@ class Fitting {
       case 31: x = over(P1 * P2, A); break;
       case 32: x = over(576.0f * P2, kPi * V * P1 * P1); break;
       case 33: x = over(kPi * P2 * P2, 4.0f * A); break;
-      case 34:
-        x = round ? over(kPi * Q * P2 * P2, 4.0f * A * P3) : over(Q * P2, A * P3);
-        break;
+      case 34: x = round ? over(kPi * Q * P2 * P2, 4.0f * A * P3) : over(Q * P2, A * P3); break;
       case 35: x = over(P2, A); break;
       case 36: x = over(144.0f * (Q - P2), A * V); break;
       // The Reynolds number (D in inches, V in fpm) / 10 000.
       case 37: x = 8.56f * V * D / 10000.0f; break;
       case 38: x = over(P1, Dh()); break;
       case 39:
-        if (P3 == 0.0f) x = over(144.0f * (Q - P2), A * V);
-        else if (round) x = over(576.0f * (Q - P2), kPi * V * P3 * P3);
-        else x = over(144.0f * (Q - P2), V * P3);
+        if (P3 == 0.0f)
+          x = over(144.0f * (Q - P2), A * V);
+        else if (round)
+          x = over(576.0f * (Q - P2), kPi * V * P3 * P3);
+        else
+          x = over(144.0f * (Q - P2), V * P3);
         break;
       case 40: x = P1; break;
       case 41: x = round ? over(P1, D) : over(P1, Dh()); break;
@@ -366,7 +369,7 @@ class Fitting {
     return u[i - 1] + (u[i] - u[i - 1]) * p.fraction;
   }
 
-  // Step 7: the built-in corrections on the interpolated C.
+  // The built-in corrections on the interpolated C, in their fixed order.
   bool correct(float& C) {
     const int code = CorrectionCode_;
     float Cs = 0;
@@ -432,7 +435,7 @@ class Fitting {
     return apply();
   }
 
-  // Step 8: after the first computation, whether the fitting is computed a
+  // After the first computation: whether the fitting is computed a
   // second time (and with which values and table); clear_branch_ tells a
   // fitting without a branch coefficient.
   bool second_computation_wanted() {
@@ -464,14 +467,10 @@ class Fitting {
     return false;
   }
 
+  // Group-6 junctions whose branch and main coefficients have two tables.
   static bool is_two_table_junction(int k) {
-    switch (k) {
-      case 2: case 3: case 4: case 5: case 6: case 17: case 22: case 23: case 24: case 32:
-      case 35: case 36:
-        return true;
-      default:
-        return false;
-    }
+    constexpr std::array<int, 12> numbers{2, 3, 4, 5, 6, 17, 22, 23, 24, 32, 35, 36};
+    return std::find(numbers.begin(), numbers.end(), k) != numbers.end();
   }
 
   const FittingsData& data_;

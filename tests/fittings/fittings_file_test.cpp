@@ -1,6 +1,7 @@
 // The FITTINGS.DAT writer and reader: record arithmetic pinned by absolute
 // record numbers, the three views of a record, and a file on disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "base/mbf.h"
 #include "fittings/fittings_data.h"
@@ -92,15 +91,35 @@ TEST(FittingsFile, LayoutOfListsAndValues) {
   second_list_long.header_record = 100;
   const std::vector<Case> cases = {
       {"5 x 3", two_short, 200, {{201, 1}, {202, 1}, {203, 10101}, {204, 10201}, {205, 10301}}},
-      {"14 x 3", two_long, 200,
-       {{201, 1}, {202, 13}, {203, 1}, {204, 10101}, {205, 10113}, {206, 10201}, {207, 10213},
-        {208, 10301}, {209, 10313}}},
-      {"4 x 3 x 2", three, 300,
-       {{301, 1}, {302, 1}, {303, 1}, {304, 10101}, {305, 10201}, {306, 10301}, {307, 20101},
-        {308, 20201}, {309, 20301}}},
+      {"14 x 3",
+       two_long,
+       200,
+       {{201, 1},
+        {202, 13},
+        {203, 1},
+        {204, 10101},
+        {205, 10113},
+        {206, 10201},
+        {207, 10213},
+        {208, 10301},
+        {209, 10313}}},
+      {"4 x 3 x 2",
+       three,
+       300,
+       {{301, 1},
+        {302, 1},
+        {303, 1},
+        {304, 10101},
+        {305, 10201},
+        {306, 10301},
+        {307, 20101},
+        {308, 20201},
+        {309, 20301}}},
       {"13", one_long, 100, {{101, 1}, {102, 13}, {103, 10101}, {104, 10113}}},
-      {"2 x 13", second_list_long, 100, {{101, 1}, {102, 1}, {103, 13}, {104, 10101},
-                                         {116, 11301}}},
+      {"2 x 13",
+       second_list_long,
+       100,
+       {{101, 1}, {102, 1}, {103, 13}, {104, 10101}, {116, 11301}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

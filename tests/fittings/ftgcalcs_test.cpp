@@ -1,6 +1,8 @@
 // FTGCALCS on small FITTINGS.DAT fixtures built by the shared writer: each
 // fixture is shaped so that one misread record, one wrong table number or
 // one correction applied out of order changes the coefficient.
+#include "fittings/ftgcalcs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "base/numbers.h"
 #include "fittings/fittings_data.h"
 #include "fittings/fittings_file_writer.h"
-#include "fittings/ftgcalcs.h"
 
 namespace qavo::fittings {
 namespace {
@@ -157,7 +158,9 @@ SectionGeometry rectangular_section(float H, float W, float V = 1000.0f, float Q
 struct Outcome {
   job::Section section;
   FittingSums sums;
-  float C(int n = 1) const { return base::val(section.fittings[static_cast<std::size_t>(n)].text[6]); }
+  float C(int n = 1) const {
+    return base::val(section.fittings[static_cast<std::size_t>(n)].text[6]);
+  }
   const std::string& main_text(int n = 1) const {
     return section.fittings[static_cast<std::size_t>(n)].text[6];
   }
@@ -170,7 +173,7 @@ struct Outcome {
 };
 
 Outcome run(const FittingsData& data, const std::vector<job::FittingSlot>& slots,
-        const SectionGeometry& geometry, FtgCalcsState* state = nullptr) {
+            const SectionGeometry& geometry, FtgCalcsState* state = nullptr) {
   FtgCalcsState local;
   Outcome r{section_of(slots), {}};
   r.sums = FTGCALCS(data, state ? *state : local, r.section, geometry);
@@ -190,9 +193,9 @@ TEST(FtgCalcsInterpolation, OneParameterSegmentSearch) {
     float C;
   };
   const Case cases[] = {
-      {".5", 10}, {"1", 10},  // at or below the first breakpoint: the first value
+      {".5", 10},  {"1", 10},             // at or below the first breakpoint: the first value
       {"1.5", 15}, {"2", 20}, {"3", 30},  // on b(2): segment 1 with fraction 1
-      {"4", 40}, {"9", 40},   // above the last: the last value
+      {"4", 40},   {"9", 40},             // above the last: the last value
   };
   for (const Case& c : cases) {
     const Outcome r = run(data, {fitting(4, 1, {c.x})}, round_section(10));
@@ -241,8 +244,8 @@ TEST(FtgCalcsInterpolation, ReadingPositionsAndRows) {
 // --- Parameter kinds -------------------------------------------------------
 
 TEST(FtgCalcsKinds, FormulasBySectionShape) {
-  const SectionGeometry round = round_section(10);              // A = 78.53975
-  const SectionGeometry rect = rectangular_section(8, 12);      // A = 96, Dh = 9.6
+  const SectionGeometry round = round_section(10);          // A = 78.53975
+  const SectionGeometry rect = rectangular_section(8, 12);  // A = 96, Dh = 9.6
   SectionGeometry exhaust = round;
   exhaust.Application = job::kExhaust;
   struct Case {
@@ -274,7 +277,7 @@ TEST(FtgCalcsKinds, FormulasBySectionShape) {
       {43, &round, {}, 1.0f},
       {43, &exhaust, {}, 2.0f},
       {45, &round, {"250"}, 0.25f},
-      {0, &round, {"3.5", "7"}, 3.5f},   // outside 1-45: P1
+      {0, &round, {"3.5", "7"}, 3.5f},  // outside 1-45: P1
       {46, &round, {"3.5", "7"}, 3.5f},
   };
   for (const Case& c : cases) {
@@ -293,7 +296,9 @@ TEST(FtgCalcsKinds, OpeningRatioSurvivesCalls) {
   const FittingsData data = file.data();
   const SectionGeometry section = round_section(10);
   FtgCalcsState state;
-  const auto screened = [&] { return run(data, {fitting(4, 2, {"", "", "", "", ".5"})}, section, &state).C(); };
+  const auto screened = [&] {
+    return run(data, {fitting(4, 2, {"", "", "", "", ".5"})}, section, &state).C();
+  };
 
   EXPECT_FLOAT_EQ(screened(), 2.7f);  // no opening seen yet: ratio 0
   run(data, {fitting(4, 1, {"5"})}, section, &state);
@@ -302,8 +307,8 @@ TEST(FtgCalcsKinds, OpeningRatioSurvivesCalls) {
   run(data, {fitting(4, 1, {".4"})}, section, &state);
   EXPECT_FLOAT_EQ(screened(), 2.7f);
   // Within one call the ratio of an earlier slot is the one a later slot sees.
-  const Outcome both = run(data, {fitting(4, 1, {"5"}), fitting(4, 2, {"", "", "", "", ".5"})},
-                       section, &state);
+  const Outcome both =
+      run(data, {fitting(4, 1, {"5"}), fitting(4, 2, {"", "", "", "", ".5"})}, section, &state);
   EXPECT_FLOAT_EQ(both.C(2), 2.2f);
 }
 
@@ -319,8 +324,8 @@ TEST(FtgCalcsCorrections, Screen) {
       {10, {"", "", "", "", ".2"}, 0.5f + 6.2f},  // below the first breakpoint
       {10, {"", "", "", "", "1"}, 0.5f},          // a free screen adds 0
       {10, {"", "", "", "", ".35"}, 0.5f + 4.6f},
-      {10, {}, 0.5f},                             // no screen
-      {7, {"", "", "", "", ".2"}, 1.0f + 6.2f},   // replaces C
+      {10, {}, 0.5f},                                            // no screen
+      {7, {"", "", "", "", ".2"}, 1.0f + 6.2f},                  // replaces C
       {9, {"", "", "", "39.269875", ".5"}, 0.5f + 1.7f * 4.0f},  // (A / P4)^2 = 4
       {0, {"", "", "", "", ".2"}, 0.5f},
   };
@@ -370,9 +375,11 @@ TEST(FtgCalcsCorrections, AspectRatioOf3_11And3_12) {
     float factor;
   };
   const Case cases[] = {
-      {11, 0, "8", 0.90f}, {11, 0, "4", 1.10f}, {12, 0, "24", 0.95f},
-      {11, 2, "8", 1.0f},    // Reynolds code ends the corrections before the aspect
-      {11, 1, "90", 1.0f},   // so does an angle code with no angle to apply
+      {11, 0, "8", 0.90f},
+      {11, 0, "4", 1.10f},
+      {12, 0, "24", 0.95f},
+      {11, 2, "8", 1.0f},                // Reynolds code ends the corrections before the aspect
+      {11, 1, "90", 1.0f},               // so does an angle code with no angle to apply
       {11, 1, "45", 0.60f * 0.843125f},  // P2 / W = 2.8125 as aspect
   };
   for (const Case& c : cases) {
@@ -381,8 +388,8 @@ TEST(FtgCalcsCorrections, AspectRatioOf3_11And3_12) {
     file[kTable3_11] = constant(0.5f, c.code);
     file[kTable3_12] = constant(0.5f, c.code);
     const SectionGeometry section = rectangular_section(8, 16, 3000);  // Re above 20
-    EXPECT_NEAR(run(file.data(), {fitting(3, c.number, {"", c.P2})}, section).C(),
-                0.5f * c.factor, 1e-5f);
+    EXPECT_NEAR(run(file.data(), {fitting(3, c.number, {"", c.P2})}, section).C(), 0.5f * c.factor,
+                1e-5f);
   }
 }
 
@@ -396,9 +403,9 @@ TEST(FtgCalcsCorrections, SecondReynoldsColumnOf3_05) {
     float factor;
   };
   const Case cases[] = {
-      {"2", 1.115f},                             // r = 0.5: first column
-      {"3", 1.115f + (1.51f - 1.115f) / 3.0f},   // r = 0.75: a third of the way
-      {"3.04", 1.51f},                           // r = 0.76: second column
+      {"2", 1.115f},                            // r = 0.5: first column
+      {"3", 1.115f + (1.51f - 1.115f) / 3.0f},  // r = 0.75: a third of the way
+      {"3.04", 1.51f},                          // r = 0.76: second column
       {"8", 1.51f},
   };
   for (const Case& c : cases) {
@@ -412,8 +419,10 @@ TEST(FtgCalcsCorrections, ObstructionOf7_10) {
   Catalogue file;
   file[kTable7_10] = constant(2.0f);
   const FittingsData data = file.data();
-  EXPECT_NEAR(run(data, {fitting(7, 10, {"", "", "1", "10"})}, round_section(10)).C(), 2.0f * 0.93f, 1e-5f);
-  EXPECT_NEAR(run(data, {fitting(7, 10, {"", "", "3", "4"})}, round_section(10)).C(), 2.0f * 0.58f, 1e-5f);
+  EXPECT_NEAR(run(data, {fitting(7, 10, {"", "", "1", "10"})}, round_section(10)).C(), 2.0f * 0.93f,
+              1e-5f);
+  EXPECT_NEAR(run(data, {fitting(7, 10, {"", "", "3", "4"})}, round_section(10)).C(), 2.0f * 0.58f,
+              1e-5f);
   const Outcome no_area = run(data, {fitting(7, 10, {"", "", "3", "0"})}, round_section(10));
   EXPECT_TRUE(no_area.not_computed());
 }
@@ -522,14 +531,15 @@ TEST(FtgCalcsSecondComputation, BorrowedTablesByCorrectionCode) {
     std::string C, Cbr;
   };
   const Case cases[] = {
-      {6, 10, 3, " 59", " 69"},   // 6.03's second table
-      {6, 10, 4, " 83", " 69"},   // 6.22's
-      {6, 10, 5, " 85", " 69"},   // 6.23's
-      {6, 10, 6, " 96", " 69"},   // 6.32's
-      {4, 1, 3, " 42", " 40"},    // group 4 has one table per fitting: 4.03's
+      {6, 10, 3, " 59", " 69"},  // 6.03's second table
+      {6, 10, 4, " 83", " 69"},  // 6.22's
+      {6, 10, 5, " 85", " 69"},  // 6.23's
+      {6, 10, 6, " 96", " 69"},  // 6.32's
+      {4, 1, 3, " 42", " 40"},   // group 4 has one table per fitting: 4.03's
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.g) + "." + std::to_string(c.k) + " code " + std::to_string(c.code));
+    SCOPED_TRACE(std::to_string(c.g) + "." + std::to_string(c.k) + " code " +
+                 std::to_string(c.code));
     Catalogue file;
     for (int s = 1; s <= kTableCount; ++s) file[s] = constant(static_cast<float>(s), 3);
     file[kTable6_10].CorrectionCode = c.code;
@@ -615,9 +625,9 @@ TEST(FtgCalcsSums, EmptySlotIsSkippedAndKeepsItsTexts) {
 
 TEST(FtgCalcsFaults, FittingTakenAsZeroAndMarked) {
   Catalogue good;
-  good[kTable4_01] = identity(6);  // P1 / P2
+  good[kTable4_01] = identity(6);     // P1 / P2
   good[kTable1_08] = constant(0.3f);  // the sound fitting beside the faulty one
-  good[kTable6_01] = identity(18);  // P2 / (Q - P2)
+  good[kTable6_01] = identity(18);    // P2 / (Q - P2)
   const std::string bytes = good.bytes();
   const int header = header_records(good.tables)[kTable4_01 - 1];
 
@@ -645,7 +655,8 @@ TEST(FtgCalcsFaults, FittingTakenAsZeroAndMarked) {
       {"count 1", patched(bytes, header, 6, "  1"), fitting(4, 1, {"1", "2"})},
       {"count 25", patched(bytes, header, 6, " 25"), fitting(4, 1, {"1", "2"})},
       {"ExtraAxes 3", patched(bytes, header, 0, "  3"), fitting(4, 1, {"1", "2"})},
-      {"count too large to be a number", patched(bytes, header, 6, "9e9"), fitting(4, 1, {"1", "2"})},
+      {"count too large to be a number", patched(bytes, header, 6, "9e9"),
+       fitting(4, 1, {"1", "2"})},
       {"absent table", bytes, fitting(4, 3, {"1", "2"})},
       {"table beyond the index", bytes, fitting(7, 12)},
       {"group outside 1-7", bytes, fitting(8, 1)},
@@ -700,8 +711,9 @@ TEST(FtgCalcsFaults, RandomInputsStayFinite) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
   Catalogue shaped;
-  const TableSpec shapes[] = {labelled(2), labelled(13), labelled(24), labelled(14, 3),
-                              labelled(2, 13), labelled(4, 3, 2), labelled(12, 2, 13)};
+  const TableSpec shapes[] = {labelled(2),        labelled(13),    labelled(24),
+                              labelled(14, 3),    labelled(2, 13), labelled(4, 3, 2),
+                              labelled(12, 2, 13)};
   for (int s = 1; s <= kTableCount; ++s) {
     TableSpec table = shapes[s % 7];
     table.kinds = {pick(0, 47), pick(0, 47), pick(0, 47)};
@@ -709,7 +721,8 @@ TEST(FtgCalcsFaults, RandomInputsStayFinite) {
     shaped[s] = table;
   }
   const std::string valid = shaped.bytes();
-  const char* texts[] = {"", "0", "-1", "1", ".5", "45", "90", "1000", "3e38", "-3e38", "1e-30", "2", "12.5"};
+  const char* texts[] = {"",     "0",    "-1",    "1",     ".5", "45",  "90",
+                         "1000", "3e38", "-3e38", "1e-30", "2",  "12.5"};
   for (int iteration = 0; iteration < 3000; ++iteration) {
     std::string bytes;
     if (iteration % 3 == 0) {
@@ -720,7 +733,8 @@ TEST(FtgCalcsFaults, RandomInputsStayFinite) {
       for (int damage = pick(0, 40); damage > 0; --damage)
         bytes[static_cast<std::size_t>(pick(0, static_cast<int>(bytes.size()) - 1))] =
             static_cast<char>(pick(0, 255));
-      if (pick(0, 4) == 0) bytes.resize(static_cast<std::size_t>(pick(0, static_cast<int>(bytes.size()))));
+      if (pick(0, 4) == 0)
+        bytes.resize(static_cast<std::size_t>(pick(0, static_cast<int>(bytes.size()))));
     }
     const FittingsData data = data_of(bytes);
     std::vector<job::FittingSlot> slots;
