@@ -1,0 +1,194 @@
+#!/bin/sh
+# Runs qavo on a real terminal (a detached tmux pane) and checks that the pane
+# shows what the headless run records for the same keys, that a too-small
+# terminal is told so and redrawn when enlarged, and that every way out leaves
+# the terminal as it was.
+#
+# Usage: run_tmux_test.sh PATH_TO_QAVO
+set -u
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIPPED: tmux is not installed"
+  exit 0
+fi
+[ $# -eq 1 ] || { echo "usage: $0 PATH_TO_QAVO" >&2; exit 2; }
+case $1 in
+  /*) QAVO=$1 ;;
+  *) QAVO=$(pwd)/$1 ;;
+esac
+[ -x "$QAVO" ] || { echo "FAIL: $QAVO is not an executable" >&2; exit 1; }
+
+# The line-drawing characters must travel as UTF-8 whatever the caller's locale.
+if locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$'; then export LC_ALL=C.UTF-8; fi
+unset NO_COLOR TMUX
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/qavo-tmux.XXXXXX")
+SOCKET=
+SOCKETS=
+SESSION=qavo
+FAILED=0
+
+t() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+cleanup() {
+  for socket in $SOCKETS; do tmux -L "$socket" kill-server >/dev/null 2>&1; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*"
+  FAILED=1
+}
+
+# Screens are compared without trailing blanks: capture-pane drops them.
+normalise() { sed 's/ *$//' "$1"; }
+
+# The last screen that a headless run with these keys records.
+headless_screen() { # keys name
+  mkdir -p "$WORK/headless-$2"
+  printf '%s' "$1" >"$WORK/headless-$2/keys"
+  (cd "$WORK/headless-$2" && "$QAVO" --keys keys --screen all) ||
+    { fail "headless run '$2' failed"; return 1; }
+  tail -n 25 "$WORK/headless-$2/all" >"$WORK/expected-$2"
+}
+
+# Waits (up to 3 s) until the pane shows the expected screen.
+wait_for_screen() { # expected-file what
+  tries=0
+  while :; do
+    t capture-pane -p -t "$SESSION" >"$WORK/pane" 2>/dev/null
+    normalise "$WORK/pane" >"$WORK/pane.n"
+    normalise "$1" >"$WORK/expected.n"
+    cmp -s "$WORK/pane.n" "$WORK/expected.n" && return 0
+    tries=$((tries + 1))
+    if [ $tries -ge 60 ]; then
+      fail "$2: the terminal does not show what the headless run shows (- headless, + terminal)"
+      diff -u "$WORK/expected.n" "$WORK/pane.n" | sed 1,2d
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+wait_for_file() { # path what
+  tries=0
+  until [ -e "$1" ]; do
+    tries=$((tries + 1))
+    if [ $tries -ge 60 ]; then
+      fail "$2"
+      t capture-pane -p -t "$SESSION" 2>/dev/null | sed 's/^/  | /'
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Starts qavo in a fresh folder inside a pane of the given size. A wrapper shell
+# notes the terminal settings before and after, qavo's process id (for the
+# signal cases) and its exit status, then keeps the pane open for inspection.
+# The wrapper survives Ctrl-C (a trap, which qavo does not inherit) and keeps
+# its own messages ("Terminated") off the screen.
+start() { # name columns rows
+  RUN=$WORK/run-$1
+  mkdir -p "$RUN"
+  [ -n "$SOCKET" ] && t kill-server >/dev/null 2>&1
+  # A server of its own per run: reusing a socket just killed races its exit.
+  SOCKET=qavo-test-$$-$1
+  SOCKETS="$SOCKETS $SOCKET"
+  t new-session -d -s "$SESSION" -x "$2" -y "$3" -c "$RUN" \
+    "trap : INT; exec 2>stderr; stty -a >before; sh -c 'echo \$\$ >pid; exec \"\$0\"' '$QAVO'; echo \$? >status; stty -a >after; : >done; exec sleep 60" ||
+    { fail "cannot start tmux"; exit 1; }
+}
+
+# After qavo has ended: its status, the tty settings and the terminal modes are
+# back as before, and the pane holds only the expected lines.
+check_left_clean() { # what expected-status expected-lines-file
+  failed_before=$FAILED
+  FAILED=0
+  check_modes "$@"
+  if [ $FAILED -ne 0 ] && [ -s "$RUN/stderr" ]; then
+    echo "  $1: standard error of the run:"
+    sed 's/^/  | /' "$RUN/stderr"
+  fi
+  [ $failed_before -eq 0 ] || FAILED=1
+}
+
+check_modes() {
+  wait_for_file "$RUN/done" "$1: qavo did not end" || return
+  status=$(cat "$RUN/status")
+  [ "$status" = "$2" ] || fail "$1: exit status $status, expected $2"
+  if ! cmp -s "$RUN/before" "$RUN/after"; then
+    fail "$1: terminal settings (stty) changed"
+    diff "$RUN/before" "$RUN/after"
+  fi
+  modes=$(t display -p -t "$SESSION" \
+    'alternate=#{alternate_on} cursor=#{cursor_flag} keypad=#{keypad_flag} cursorkeys=#{keypad_cursor_flag} insert=#{insert_flag} wrap=#{wrap_flag}')
+  [ "$modes" = "alternate=0 cursor=1 keypad=0 cursorkeys=0 insert=0 wrap=1" ] ||
+    fail "$1: terminal modes left as: $modes"
+  t capture-pane -p -t "$SESSION" | normalise /dev/stdin | grep -v '^$' >"$WORK/left"
+  if ! cmp -s "$3" "$WORK/left"; then
+    fail "$1: the terminal is left showing something else (- expected, + terminal)"
+    diff -u "$3" "$WORK/left" | sed 1,2d
+  fi
+}
+
+: >"$WORK/nothing"
+
+# 1. The main menu, help on F1 and back with Escape (an escape sequence and a
+#    lone ESC through a real terminal), one key in the menu field, End Program.
+headless_screen "" menu || exit 1
+headless_screen "{F1}" help || exit 1
+headless_screen "3" typed || exit 1
+headless_screen "3{BS}7{Enter}" end || exit 1
+normalise "$WORK/expected-end" | grep -v '^$' >"$WORK/end-lines"
+grep -q "Orlan Engineering Software program QAVO ended." "$WORK/end-lines" ||
+  fail "the headless run does not end with the end message"
+
+start menu 80 25
+if wait_for_screen "$WORK/expected-menu" "main menu" &&
+  t send-keys -t "$SESSION" F1 && wait_for_screen "$WORK/expected-help" "help after F1" &&
+  t send-keys -t "$SESSION" Escape && wait_for_screen "$WORK/expected-menu" "menu after Escape"; then
+  t send-keys -t "$SESSION" 3
+  if wait_for_screen "$WORK/expected-typed" "after typing 3 in the menu field"; then
+    t send-keys -t "$SESSION" BSpace 7 Enter
+    check_left_clean "End Program" 0 "$WORK/end-lines"
+  fi
+fi
+
+# 2. A terminal smaller than 80 x 25 says so, and shows the menu once enlarged.
+start small 60 20
+tries=0
+until t capture-pane -p -t "$SESSION" -J | tr -s ' \n' '  ' |
+  grep -q "QAVO needs a terminal of at least 80 x 25 - please enlarge it"; do
+  tries=$((tries + 1))
+  if [ $tries -ge 60 ]; then
+    fail "a 60 x 20 terminal shows no request to enlarge it:"
+    t capture-pane -p -t "$SESSION" | sed 's/^/  | /'
+    break
+  fi
+  sleep 0.05
+done
+t resize-window -t "$SESSION" -x 80 -y 25
+wait_for_screen "$WORK/expected-menu" "main menu after enlarging the terminal"
+
+# 3. Ctrl-C and the termination signals end qavo with the terminal restored
+#    (the status shows the signal's default action was taken).
+for way in INT:2 TERM:15 HUP:1; do
+  number=${way#*:}
+  way=${way%:*}
+  start "signal-$way" 80 25
+  wait_for_screen "$WORK/expected-menu" "main menu before SIG$way" || continue
+  case $way in
+    INT) t send-keys -t "$SESSION" C-c ;;
+    *) kill -s "$way" "$(cat "$RUN/pid")" ;;
+  esac
+  check_left_clean "SIG$way" $((128 + number)) "$WORK/nothing"
+done
+
+if [ $FAILED -ne 0 ]; then
+  echo "terminal test FAILED"
+  exit 1
+fi
+echo "terminal test passed"
+exit 0
