@@ -281,8 +281,11 @@ void Terminal::State::refresh_counted(bool full, int cursor) {
   if (stats != nullptr) {
     const auto since_start = std::chrono::duration<double, std::milli>(
         std::chrono::steady_clock::now() - g_program_start);
-    std::fprintf(stats, "refresh %ld bytes %zu ms %.1f%s\n", refreshes, last_bytes,
-                 since_start.count(), full ? " full" : "");
+    // The wall clock lets a launcher measure from exec, loading included.
+    const auto wall = std::chrono::duration<double, std::milli>(
+        std::chrono::system_clock::now().time_since_epoch());
+    std::fprintf(stats, "refresh %ld bytes %zu ms %.1f at %.1f%s\n", refreshes, last_bytes,
+                 since_start.count(), wall.count(), full ? " full" : "");
     std::fflush(stats);
   }
 }
