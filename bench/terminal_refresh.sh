@@ -19,7 +19,11 @@ if locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$'; then export LC_ALL=C.UTF-8; 
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qavo-bench.XXXXXX")
 SOCKETS=
-trap 'for s in $SOCKETS; do tmux -L "$s" kill-server >/dev/null 2>&1; done; rm -rf "$WORK"' EXIT
+cleanup() {
+  for socket in $SOCKETS; do tmux -L "$socket" kill-server >/dev/null 2>&1; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
 
 # Polls (up to 3 s) until the command succeeds.
 wait_until() {

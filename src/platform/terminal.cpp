@@ -326,6 +326,7 @@ void Terminal::State::read_burst() {
     const int got = wget_wch(stdscr, &ch);
     if (got == ERR) break;
     if (got == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) shown_valid = false;
       after = decode_curses_key(static_cast<int>(ch));
       break;
     }
