@@ -195,6 +195,10 @@ void change_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) 
 // The main program: start-up, then the main menu until "7) End Program".
 void run_main_program(shell::SharedContext& ctx) {
   shell::FieldRequest request;
+  if (platform::os_version().major < 2) {
+    shell::clear_screen(ctx);
+    shell::print_at(ctx, 11, 16, "Sorry - this program requires DOS 2.00 or later!");
+  }
   read_job_file_line(ctx);
   bool redraw = true;
   for (;;) {

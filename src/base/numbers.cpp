@@ -1,8 +1,9 @@
 #include "base/numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace qavo::base {
 
@@ -42,8 +43,12 @@ float val(const std::string& text) {
     }
     if (exp_digits) number += exponent;
   }
-  const double value = std::strtod(number.c_str(), nullptr);
-  if (!std::isfinite(value) || std::fabs(value) > 3.4e38) return 0.0f;
+  // from_chars takes no leading '+'.
+  const char* first = number.data() + (number[0] == '+' ? 1 : 0);
+  double value = 0;
+  const auto [end, error] = std::from_chars(first, number.data() + number.size(), value);
+  (void)end;
+  if (error != std::errc{} || !std::isfinite(value) || std::fabs(value) > 3.4e38) return 0.0f;
   return static_cast<float>(value);
 }
 
@@ -58,14 +63,20 @@ int round_half_even(float x) { return static_cast<int>(std::nearbyint(x)); }
 std::string shortest_digits(float value) {
   if (!std::isfinite(value)) return "0";
   if (value == 0.0f) return "0";
+  // The shortest form that reads back as the same float; when that needs
+  // more than 7 significant digits, the value rounded to 7.
   char buffer[64];
-  // The fewest significant digits (up to 7) that read back as the same float.
-  for (int precision = 1; precision <= 7; ++precision) {
-    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
-    if (static_cast<float>(std::strtod(buffer, nullptr)) == value || precision == 7) break;
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  std::string text(buffer, result.ptr);
+  int significant = 0;
+  for (char c : text) {
+    if (c == 'e') break;
+    if (c >= '0' && c <= '9') ++significant;
   }
-  // buffer holds d.ddde[+-]XX: write it out in fixed notation.
-  std::string text = buffer;
+  if (significant > 7) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+    text.assign(buffer, result.ptr);
+  }
   const bool negative = text[0] == '-';
   if (negative) text.erase(0, 1);
   const std::size_t e = text.find('e');
