@@ -297,7 +297,7 @@ int run_interactive(const Options& options) {
     return 2;
   }
   std::string error;
-  std::unique_ptr<platform::Terminal> terminal = platform::Terminal::open(error);
+  std::unique_ptr<platform::Terminal> terminal = platform::Terminal::open(error, options.mono);
   if (!terminal) {
     std::cerr << "qavo: " << error << "\n";
     return 2;
@@ -314,7 +314,8 @@ int run_interactive(const Options& options) {
     terminal.reset();
     throw;
   }
-  // Show the end screen as the terminal is given back.
+  // Give the terminal back with the end message left standing on it.
+  terminal->leave(machine->screen);
   terminal.reset();
   return 0;
 }

@@ -1,13 +1,61 @@
 #include "base/numbers.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
 
 namespace qavo::base {
 
+namespace {
+
+// Plain decimal texts (no exponent, up to 15 digits) are by far the most
+// common: the digits form an exact integer and one division by an exact power
+// of ten rounds once, giving the same double as a full decimal conversion.
+bool val_plain(const std::string& text, float& out) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (digits == 0 && c == '0') {
+        if (point) ++decimals;
+        continue;  // leading zeros carry no digit
+      }
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c == ' ') {
+      continue;
+    } else if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
+      return false;
+    } else {
+      break;
+    }
+  }
+  if (decimals > 22) return false;
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double value = static_cast<double>(mantissa) / kPowers[decimals];
+  out = static_cast<float>(negative ? -value : value);
+  return true;
+}
+
+}  // namespace
+
 float val(const std::string& text) {
+  float plain = 0;
+  if (val_plain(text, plain)) return plain;
   std::string number;
   std::size_t i = 0;
   const std::size_t n = text.size();
