@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -323,6 +324,8 @@ int run_interactive(const Options& options) {
 }  // namespace
 
 int run_program(const std::vector<std::string>& args) {
+  // A print command that ends early must not take the program with it.
+  std::signal(SIGPIPE, SIG_IGN);
   Options options;
   const int status = parse_options(args, options);
   if (status >= 0) return status;
