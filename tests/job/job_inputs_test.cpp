@@ -73,3 +73,27 @@ TEST_F(JobInputsReview, ShowsTheStoredJobAndKeepsSectionsAndFileName) {
 
 }  // namespace
 }  // namespace qavo::job
+
+namespace qavo::job {
+namespace {
+
+TEST(JobInputsFailure, AWorkFileThatCannotBeWrittenIsAMessageAndBackToTheMenu) {
+  const fs::path folder = fs::temp_directory_path() / "qavo_job_inputs_full_disk";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::create_symlink("/dev/full", folder / kWorkFileName);
+  WorkFile work;
+  ASSERT_EQ(work.open(folder), "");
+  ScriptedMachine m("Plant{Enter}{Esc}{Enter}{Snap}x");
+  m.ctx->MenuChoice = 1;
+  L20000(*m.ctx, work);
+  EXPECT_EQ(m.ctx->FKey, 5);
+  ASSERT_EQ(m.keys.snapshots().size(), 1u);
+  const std::string row21 = m.keys.snapshots()[0].row_text(21);
+  EXPECT_NE(row21.find("Job data not saved - "), std::string::npos) << row21;
+  work.close();
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace qavo::job
