@@ -16,7 +16,7 @@ deps:
 	@sh tools/ensure-deps.sh
 
 run: all
-	cd $(BUILD)/bin && ./qavo $(ARGS)
+	./$(BUILD)/bin/qavo $(ARGS)
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
