@@ -1,0 +1,175 @@
+#include "fittings/screens_data.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "base/numbers.h"
+
+namespace qavo::fittings {
+
+namespace {
+
+constexpr int kNumberWidth = 3;
+constexpr int kNumbers = 7;
+constexpr int kTextsAt = kNumbers * kNumberWidth;  // 21
+constexpr int kValueTexts = 6;                      // T1-T6; T7 is the descriptor
+constexpr int kDescriptorAt = kTextsAt + kValueTexts * kValueTextLength;  // 321
+
+// Offsets of the value-screen groups: "00,08,19,34,46,49,85".
+constexpr std::array<int, 7> kScreenOffsets{0, 8, 19, 34, 46, 49, 85};
+
+int read_number(const std::string& bytes, std::size_t at) {
+  return base::round_half_even(base::val(bytes.substr(at, kNumberWidth)));
+}
+
+void put_text(std::string& bytes, std::size_t at, const std::string& text, int width) {
+  bytes.replace(at, static_cast<std::size_t>(width), base::pad_right(text, width));
+}
+
+void put_number(std::string& bytes, std::size_t at, int value) {
+  bytes.replace(at, kNumberWidth, base::right_justify(std::to_string(value), kNumberWidth));
+}
+
+void grow(std::string& file, int records) {
+  const std::size_t size = static_cast<std::size_t>(records) * kScreenRecordLength;
+  if (file.size() < size) file.resize(size, ' ');
+}
+
+}  // namespace
+
+std::string ValueScreen::description() const {
+  const std::string& t1 = T[0];
+  const std::size_t bracket = t1.find('[');
+  if (bracket != std::string::npos) return t1.substr(0, bracket);
+  return t1.empty() ? t1 : t1.substr(0, t1.size() - 1);
+}
+
+int value_screen_number(int group, int number) {
+  if (group < 1 || group > 7) return 0;
+  return 19 + kScreenOffsets[static_cast<std::size_t>(group - 1)] + number;
+}
+
+bool parse_fitting_code(const std::string& description, int& group, int& number) {
+  const std::size_t dash = description.find('-');
+  if (dash == std::string::npos || dash < 2) return false;
+  const std::string group_text = description.substr(dash - 2, 2);
+  std::size_t blank = description.find(' ', dash + 1);
+  if (blank == std::string::npos) blank = description.size();
+  const std::string number_text = description.substr(dash + 1, blank - dash - 1);
+  if (base::trim(group_text).empty() || number_text.empty()) return false;
+  group = static_cast<int>(base::val(group_text));
+  number = static_cast<int>(base::val(number_text));
+  return group > 0 && number > 0;
+}
+
+std::optional<ValueDescriptor> parse_descriptor(const std::string& text, int values,
+                                                std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<ValueDescriptor> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return fail("no colon between the width and range lists");
+  ValueDescriptor d;
+  d.widths = text.substr(0, colon);
+  d.ranges = base::trim(text.substr(colon + 1)).empty() ? std::string() : text.substr(colon + 1);
+  while (!d.ranges.empty() && d.ranges.back() == ' ') d.ranges.pop_back();
+  while (!d.widths.empty() && d.widths.back() == ' ') d.widths.pop_back();
+  const int entries = values + 1;
+  if (static_cast<int>(d.widths.size()) < 3 * entries - 1)
+    return fail("width list has fewer than " + std::to_string(entries) + " entries");
+  if (static_cast<int>(d.ranges.size()) < 10 * entries - 1)
+    return fail("range list has fewer than " + std::to_string(entries) + " entries");
+  for (int n = 1; n <= entries; ++n) {
+    ValueField field;
+    const std::string width = d.widths.substr(static_cast<std::size_t>(3 * n - 3), 2);
+    field.width = static_cast<int>(base::val(width));
+    if (field.width < 1) return fail("width " + std::to_string(n) + " is not 1 to 99");
+    field.min = base::val(d.ranges.substr(static_cast<std::size_t>(10 * n - 10), 4));
+    field.max = base::val(d.ranges.substr(static_cast<std::size_t>(10 * n - 5), 4));
+    if (field.max > 0 && field.min > field.max)
+      return fail("range " + std::to_string(n) + " has its minimum above its maximum");
+    d.fields.push_back(field);
+  }
+  return d;
+}
+
+std::string ScreensData::load(const std::string& path) {
+  bytes_.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot open " + path;
+  bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return "";
+}
+
+std::optional<MenuScreen> ScreensData::menu_screen(int screen) const {
+  if (screen < 1 || screen > record_count()) return std::nullopt;
+  const std::string record =
+      bytes_.substr(static_cast<std::size_t>(screen - 1) * kScreenRecordLength, kScreenRecordLength);
+  MenuScreen menu;
+  for (int i = 0; i < kNumbers; ++i)
+    menu.A[static_cast<std::size_t>(i)] = read_number(record, static_cast<std::size_t>(kNumberWidth * i));
+  for (int i = 0; i < 13; ++i)
+    menu.T[static_cast<std::size_t>(i)] =
+        record.substr(static_cast<std::size_t>(kTextsAt + kMenuTextLength * i), kMenuTextLength);
+  return menu;
+}
+
+std::optional<ValueScreen> ScreensData::value_screen(int screen, std::string* error) const {
+  const int record = value_screen_record(screen);
+  if (screen < kFirstValueScreen || record > record_count()) {
+    if (error) *error = "no record " + std::to_string(record) + " for screen " + std::to_string(screen);
+    return std::nullopt;
+  }
+  const std::size_t at = static_cast<std::size_t>(record - 1) * kScreenRecordLength +
+                         (value_screen_in_second_half(screen) ? kValueScreenLength : 0);
+  const std::string half = bytes_.substr(at, kValueScreenLength);
+  ValueScreen value;
+  for (int i = 0; i < kNumbers; ++i)
+    value.A[static_cast<std::size_t>(i)] = read_number(half, static_cast<std::size_t>(kNumberWidth * i));
+  for (int i = 0; i < kValueTexts; ++i)
+    value.T[static_cast<std::size_t>(i)] =
+        half.substr(static_cast<std::size_t>(kTextsAt + kValueTextLength * i), kValueTextLength);
+  value.T[6] = half.substr(kDescriptorAt, kDescriptorLength);
+  if (value.value_count() < 1 || value.value_count() > 4) {
+    if (error) *error = "screen " + std::to_string(screen) + ": A4 is not 1 to 4";
+    return std::nullopt;
+  }
+  auto descriptor = parse_descriptor(value.T[6], value.value_count(), error);
+  if (!descriptor) return std::nullopt;
+  value.descriptor = std::move(*descriptor);
+  return value;
+}
+
+std::string menu_record(const MenuScreen& screen) {
+  std::string record(kScreenRecordLength, ' ');
+  for (int i = 0; i < kNumbers; ++i)
+    put_number(record, static_cast<std::size_t>(kNumberWidth * i), screen.A[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 13; ++i)
+    put_text(record, static_cast<std::size_t>(kTextsAt + kMenuTextLength * i),
+             screen.T[static_cast<std::size_t>(i)], kMenuTextLength);
+  return record;
+}
+
+void put_menu_screen(std::string& file, int screen, const MenuScreen& menu) {
+  grow(file, screen);
+  file.replace(static_cast<std::size_t>(screen - 1) * kScreenRecordLength, kScreenRecordLength,
+               menu_record(menu));
+}
+
+void put_value_screen(std::string& file, int screen, const ValueScreen& value) {
+  const int record = value_screen_record(screen);
+  grow(file, record);
+  std::string half(kValueScreenLength, ' ');
+  for (int i = 0; i < kNumbers; ++i)
+    put_number(half, static_cast<std::size_t>(kNumberWidth * i), value.A[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kValueTexts; ++i)
+    put_text(half, static_cast<std::size_t>(kTextsAt + kValueTextLength * i),
+             value.T[static_cast<std::size_t>(i)], kValueTextLength);
+  put_text(half, kDescriptorAt, value.T[6], kDescriptorLength);
+  const std::size_t at = static_cast<std::size_t>(record - 1) * kScreenRecordLength +
+                         (value_screen_in_second_half(screen) ? kValueScreenLength : 0);
+  file.replace(at, kValueScreenLength, half);
+}
+
+}  // namespace qavo::fittings
