@@ -388,7 +388,7 @@ class Fitting {
       if (code == 9) {
         if (P4 == 0.0f) return false;
         const float area_ratio = s_.A / P4;
-        C = C + Cs * area_ratio * area_ratio;
+        C = C + Cs * (area_ratio * area_ratio);
       }
       if (code == 10) C = C + Cs;
     }

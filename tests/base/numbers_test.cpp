@@ -67,6 +67,8 @@ TEST(Val, ReadsTextsAsFieldsAndRecordsHoldThem) {
                                        {"7.", 7.0f},
                                        {".", 0.0f},
                                        {"1e", 1.0f},
+                                       {"\t5", 5.0f},
+                                       {"\t5e0", 5.0f},
                                        {"9e99", 0.0f}}) {
     EXPECT_FLOAT_EQ(val(r.text), r.value) << "'" << r.text << "'";
   }

@@ -91,10 +91,11 @@ TEST(StandardSize, WidthForNarrowDimension) {
       {job::kRectangular, 20, 10, 37.7f, 38, ""},  // W1 = 37.659
       {job::kRectangular, 14, 8, 22.3f, 22, ""},   // 22.304
       {job::kRectangular, 30, 12, 76.5f, 76, ""},  // 76.541, even above 24
-      {job::kFlatOval, 20, 10, 31.4f, 32, ""},     // 31.374
-      {job::kFlatOval, 10, 4, 22.7f, 22, " (W/N > usual max. 4.1)"},  // 22.692
-      {job::kFlatOval, 10, 6, 11.5f, 11, " (W/N < usual min. 2)"},    // 11.484
-      {job::kFlatOval, 30, 8, 124.2f, 124, " (W/N > usual max. 4.1)"},
+      {job::kFlatOval, 20, 10, 37.7f, 38, ""},
+      {job::kFlatOval, 10, 4, 25.1f, 26, " (W/N > usual max. 4.1)"},
+      {job::kFlatOval, 10, 6, 15.1f, 16, ""},
+      {job::kFlatOval, 10, 8, 9.6f, 10, " (W/N < usual min. 2)"},
+      {job::kFlatOval, 30, 8, 127.5f, 128, " (W/N > usual max. 4.1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "shape " << c.shape << " D " << c.D << " N " << c.N);
@@ -107,15 +108,25 @@ TEST(StandardSize, WidthForNarrowDimension) {
   // The rectangular width has about the friction of the round duct.
   const StandardSize rect = standard_size(job::kRectangular, 20, 10);
   EXPECT_NEAR(rectangular_equivalent_diameter(10, rect.CalcSize) / 20, 1.0f, 0.01f);
+  // So does the flat-oval width, for the usual major-to-minor ratios of 2 to 4.1:
+  // the Newton step starts from the true equivalent diameter at its estimate.
+  for (const auto& [D, N] : std::vector<std::pair<float, float>>{
+           {20, 10}, {10, 4}, {10, 5}, {24, 10}, {16, 6}, {36, 16}, {12, 5}}) {
+    const StandardSize oval = standard_size(job::kFlatOval, D, N);
+    ASSERT_TRUE(oval.ok());
+    EXPECT_NEAR(flat_oval(N, oval.CalcSize).D / D, 1.0f, 0.01f) << D << " on " << N;
+  }
 }
 
 TEST(StandardSize, RefusesWhatHasNoWidth) {
   EXPECT_EQ(standard_size(job::kRectangular, 20, 0).refusal, Refusal::kNoSize);
   EXPECT_EQ(standard_size(job::kFlatOval, 20, 0).refusal, Refusal::kNoSize);
-  // At D = 8.6 N / 7.1 the Newton step divides by zero.
-  const float N = 10;
-  const float D = 8.6f * N / 7.1f;
-  EXPECT_EQ(standard_size(job::kFlatOval, D, N).refusal, Refusal::kNarrowTooLargeForOval);
+  // A minor axis so large that no longer major axis carries the air.
+  EXPECT_EQ(standard_size(job::kFlatOval, 10, 9).refusal, Refusal::kNarrowTooLargeForOval);
+  EXPECT_EQ(standard_size(job::kFlatOval, 12, 11).refusal, Refusal::kNarrowTooLargeForOval);
+  // Near D = 6.46 N / 7.1 the Newton step divides by zero.
+  EXPECT_EQ(standard_size(job::kFlatOval, (9.6f - 3.14159f) * 10 / 7.1f, 10).refusal,
+            Refusal::kNarrowTooLargeForOval);
 }
 
 TEST(ConstantVelocity, ThousandCfmAtThousandFpm) {
