@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "base/numbers.h"
+#include "fittings/fittings_data.h"
 #include "job/job_inputs.h"
 #include "job/workfile.h"
 #include "platform/script.h"
@@ -20,6 +21,7 @@
 #include "shell/inputs.h"
 #include "shell/main_menu.h"
 #include "shell/screen_ops.h"
+#include "sizing/section_entry.h"
 
 #ifndef QAVO_VERSION
 #define QAVO_VERSION "0"
@@ -172,11 +174,18 @@ void new_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
     return;
   }
   job::L20000(ctx, work);
+  if (ctx.KeyNo == shell::kKeyEscape || ctx.FKey == 5) {
+    work.close();
+    return;
+  }
+  // FITTINGS.DAT is read once for the whole entry; without it the numbered
+  // fittings cannot be computed, which sizing says when it meets one.
+  fittings::FittingsData fittings_data;
+  const std::filesystem::path fittings_file = shell::find_data_file(ctx, "FITTINGS.DAT");
+  if (!fittings_file.empty()) fittings_data.load(fittings_file.string());
+  ctx.SectionEntryMode = shell::EntryMode::kNew;
+  sizing::section_entry(ctx, work, fittings_data);
   work.close();
-  if (ctx.KeyNo == shell::kKeyEscape || ctx.FKey == 5) return;
-  request.MessageRow = 23;
-  shell::show_message(ctx, request,
-                      "Job inputs saved - duct section entry is not available in this version");
 }
 
 // "2) Change Job Inputs": a job without sections has nothing to change.

@@ -1,0 +1,141 @@
+#include "shell/panels.h"
+
+#include "base/numbers.h"
+#include "base/templates.h"
+#include "shell/screen_ops.h"
+
+namespace qavo::shell {
+
+namespace {
+
+constexpr char kLineCharacter = static_cast<char>(196);
+
+// (V / 4005)^2: velocity pressure in in. water per fpm squared.
+constexpr float kVelocityPressurePerV2 = 6.234404E-8f;
+
+// A panel value: the shortest decimal text, no blanks around it.
+std::string value_text(float value) { return base::shortest_digits(value); }
+
+// The n characters at position p (from 1) of text, as far as text goes.
+std::string mid(const std::string& text, int p, int n) {
+  if (p < 1 || p > static_cast<int>(text.size())) return "";
+  return text.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+void show_status_panel(SharedContext& ctx, const StatusValues& v) {
+  if (v.DuctShape == 0 || v.SizingMethod == 0) return;
+  const int method = v.SizingMethod;
+  const int shape = v.DuctShape;
+  auto label = [&](int row, int col, const std::string& text) {
+    print_attr(ctx, row, col, text, ctx.AttrNormal);
+  };
+  auto value = [&](int row, int col, const std::string& text) {
+    print_attr(ctx, row, col, text, ctx.AttrHighlight);
+  };
+
+  ctx.Attr = ctx.AttrNormal;
+  clear_area(ctx, 22, 23, 2, 78);
+  label(20, 2, std::string(78, kLineCharacter));
+  label(21, 4, "Current Status:-" + std::string(60, ' '));
+
+  label(22, 3, "Meth=");
+  value(22, 8, mid("Const.VelEq.Frict.Stat.Reg.", 9 * method - 8, 9));
+  label(22, 17, "   Des." + mid("Pr.Dr.Fr.Rt.Vel.", (4 - method) * 6 - 5, 6) + "=");
+  float design = v.DesignPressureDrop;
+  if (method == 1) design = v.DesignVelocity;
+  if (method == 2) design = base::round_decimals(v.DesignFrictionRate, 3);
+  value(22, 31, value_text(design));
+  label(22, 36, "    Act.Vel.=");
+  value(22, 49, value_text(base::round_decimals(v.ActualVelocity, 0)));
+
+  const int s = shape == 1 ? 56 : 55;
+  label(22, s, "Shape=");
+  value(22, s + 6, base::trim(mid("RoundRect Oval", 5 * shape - 4, 5)));
+  if (shape == 1) {
+    label(22, s + 11, "   Dia=");
+    value(22, s + 18, value_text(base::round_decimals(v.SizeA, 2)));
+  } else {
+    label(22, s + 11, "   Size=");
+    value(22, s + 19, value_text(v.SizeA) + "x" + value_text(v.SizeB));
+  }
+
+  const float velocity_pressure = v.ActualVelocity * v.ActualVelocity * kVelocityPressurePerV2;
+  label(23, 3, "Act.Fr.Rt.=");
+  value(23, 14, value_text(base::round_decimals(v.ActualFrictionRate, 2)));
+  label(23, 20, "V.Pr.=");
+  value(23, 26, value_text(base::round_decimals(velocity_pressure, 2)));
+  label(23, 32, "M.Pr.Dr.=");
+  value(23, 41, value_text(base::round_decimals(v.MainPressureDrop, 2)));
+  if (v.BranchPressureDrop != 0.0f) {
+    label(23, 47, "Br.Pr.Dr.=");
+    value(23, 57, value_text(base::round_decimals(v.BranchPressureDrop, 2)));
+  }
+  label(23, 63, "Path Pr.Dr.=");
+  value(23, 75, value_text(base::round_decimals(v.PathPressureDrop, 2)));
+  ctx.Attr = ctx.AttrNormal;
+}
+
+void show_fittings_panel(SharedContext& ctx, const std::array<FittingPanelSlot, 7>& slots) {
+  ctx.Attr = ctx.AttrNormal;
+  clear_area(ctx, 13, 21, 48, 32);
+  draw_frame(ctx.screen(), Rect{13, 48, 21, 79}, 1, ctx.AttrNormal);
+  print_attr(ctx, 14, 57, "ASHRAE Fittings", ctx.AttrNormal);
+  for (int i = 1; i <= 6; ++i) {
+    const FittingPanelSlot& slot = slots[static_cast<std::size_t>(i)];
+    const int row = 14 + i;
+    int col = 50;
+    auto put = [&](const std::string& text, std::uint8_t attr) {
+      print_attr(ctx, row, col, text, attr);
+      col += static_cast<int>(text.size());
+    };
+    put(base::fill_template("#.", {static_cast<float>(i)}), ctx.AttrNormal);
+    const float number =
+        static_cast<float>(slot.FittingGroup) + static_cast<float>(slot.FittingNumber) / 100.0f;
+    if (slot.FittingGroup == 6) {
+      put(" Type ", ctx.AttrNormal);
+      put(base::fill_template("#.##", {number}), ctx.AttrHighlight);
+      put(" Cm=", ctx.AttrNormal);
+      put(base::fill_template("#.##", {slot.CMain}), ctx.AttrHighlight);
+      put(" Cbr=", ctx.AttrNormal);
+      put(base::fill_template("#.##", {slot.CBranch}), ctx.AttrHighlight);
+    } else if (slot.FittingGroup > 0) {
+      put(" Type ", ctx.AttrNormal);
+      put(base::fill_template("#.##", {number}), ctx.AttrHighlight);
+      put("      C=", ctx.AttrNormal);
+      put(base::fill_template("#.##     ", {slot.CMain}), ctx.AttrHighlight);
+    } else {
+      put("         not used", ctx.AttrNormal);
+    }
+  }
+}
+
+void show_key_legend(SharedContext& ctx, int SizingMethod) {
+  const std::string& set = ctx.KeySet;
+  if (set == ctx.KeySetFull && SizingMethod > 0) {
+    print_attr(ctx, 25, 18, "To Change:-", ctx.AttrPrompt);
+    print_attr(ctx, 25, 30, "F3=           F4=      F5=          F6=", ctx.AttrPrompt);
+    print_attr(ctx, 25, 33, "Des Method", attribute_of(ctx.HighlightFg, ctx.PromptBg));
+    print_attr(ctx, 25, 47, "Shape", ctx.AttrHighlight);
+    print_attr(ctx, 25, 56, "Roughness", ctx.AttrHighlight);
+    print_attr(ctx, 25, 69, mid("DesVelocityDesFricRateDesPresDrop", 11 * SizingMethod - 10, 11),
+               ctx.AttrHighlight);
+  } else {
+    // This also removes the F2 legend, which is drawn again below when on.
+    print_attr(ctx, 25, 8, std::string(72, ' '), ctx.AttrNormal);
+  }
+  if (set.size() >= 7 && set[6] == '<') {
+    print_attr(ctx, 25, 9, "F2=", ctx.AttrNormal);
+    print_attr(ctx, 25, 12, "Ftgs", ctx.AttrHighlight);
+  } else {
+    print_attr(ctx, 25, 9, std::string(7, ' '), ctx.AttrNormal);
+  }
+}
+
+void use_key_set(SharedContext& ctx, const std::string& key_set, int SizingMethod) {
+  ctx.KeySet = key_set;
+  show_key_legend(ctx, SizingMethod);
+}
+
+}  // namespace qavo::shell
