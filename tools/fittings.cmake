@@ -27,3 +27,12 @@ add_custom_target(qavo_fittings_docs
   VERBATIM)
 
 install(FILES ${QAVO_DATA_DIR}/FITTINGS.DAT ${QAVO_DATA_DIR}/SCREENS.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/qavo)
+
+# The tools tests read the sources in memory as well (malformed sources,
+# compiled tables against the file); the test target is made after tools/.
+function(qavo_link_fittings_sources_to_tests)
+  if(TARGET qavo_tools_tests)
+    target_link_libraries(qavo_tools_tests PRIVATE qavo_fittings_sources)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qavo_link_fittings_sources_to_tests)
