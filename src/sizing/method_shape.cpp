@@ -265,8 +265,12 @@ void F4_action(SharedContext& ctx, FieldRequest& form, job::Section& section, En
   form.Item = item;
   shell::use_key_set(ctx, kept, section.SizingMethod);
   ctx.KeyNo = shell::kKeyUp;
+  label_size_rows(ctx, mode, section.DuctShape);
+}
+
+void label_size_rows(SharedContext& ctx, EntryMode mode, int DuctShape) {
   ctx.Attr = ctx.AttrNormal;
-  const bool by_width = section.DuctShape == job::kRectangular || section.DuctShape == job::kFlatOval;
+  const bool by_width = DuctShape == job::kRectangular || DuctShape == job::kFlatOval;
   if (mode != EntryMode::kChange) {
     text_at(ctx, 12, 14,
             by_width ? "4) Preferred Narrow dimension (in.)" + std::string(6, ' ')

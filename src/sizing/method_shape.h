@@ -28,6 +28,11 @@ SectionFormLists section_form_lists(shell::EntryMode mode, int DuctShape);
 // Puts the lists into the form's field request.
 void set_section_form_lists(shell::FieldRequest& form, shell::EntryMode mode, int DuctShape);
 
+// Labels the size rows of the form for the entry mode and shape: the
+// preferred narrow dimension of a new section, the current sizes of a
+// changed one.
+void label_size_rows(shell::SharedContext& ctx, shell::EntryMode mode, int DuctShape);
+
 // The method choice: SizingMethod and the design value the method needs
 // (DesignFrictionRate, DesignVelocity, or ActualVelocity and DesignVelocity
 // for Static Regain). form is the section form's request, item_text the form

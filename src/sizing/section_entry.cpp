@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "base/numbers.h"
@@ -71,7 +72,10 @@ struct Entry {
   FieldRequest form;
   float path_start = 0;
   bool left_with_escape = false;
+  bool fittings_panel_shown = false;
   shell::StatusValues status;  // results the status panel shows
+  // Path drops of the sections written in this entry, by section number.
+  std::array<std::optional<job::PathValues>, job::kMaxSections + 1> computed{};
 };
 
 // ---- small helpers -------------------------------------------------------
@@ -126,6 +130,8 @@ void set_status_results(Entry& e, const job::Section& s, const PressureDrops& d)
   e.status.PathPressureDrop = s.PathPressureDrop;
 }
 
+void show_fittings(Entry& e);
+
 // The method, shape and design values are the ones in force now (a choice may
 // just have changed them); the results are those of the last sizing.
 void show_status(Entry& e) {
@@ -135,9 +141,12 @@ void show_status(Entry& e) {
   e.status.DesignFrictionRate = e.inputs.DesignFrictionRate;
   e.status.DesignPressureDrop = e.DesignPressureDrop;
   shell::show_status_panel(e.ctx, e.status);
+  // The fittings panel of the review lies over the panel's top rows.
+  if (e.fittings_panel_shown) show_fittings(e);
 }
 
 void show_fittings(Entry& e) {
+  e.fittings_panel_shown = true;
   std::array<shell::FittingPanelSlot, 7> slots{};
   for (int i = 1; i <= job::kMaxFittings && i <= e.sized.AshraeFittingCount; ++i) {
     const job::FittingSlot& f = e.sized.fittings[static_cast<std::size_t>(i)];
@@ -153,9 +162,18 @@ void show_fittings(Entry& e) {
 
 // ---- work file -----------------------------------------------------------
 
+// The path drops of a previous section: as computed in this entry when it
+// was sized here (the stored text is rounded to 0.001 in. water, which would
+// add up along a long path), else as stored.
+job::PathValues path_values(const Entry& e, int P) {
+  const auto& computed = e.computed[static_cast<std::size_t>(P)];
+  if (computed) return *computed;
+  return e.work.read_path_values(P);
+}
+
 float path_start_value(const Entry& e, int S, int PrevSectionNo) {
-  if (S <= 1 || PrevSectionNo < 1) return 0.0f;
-  const job::PathValues p = e.work.read_path_values(PrevSectionNo);
+  if (S <= 1 || PrevSectionNo < 1 || PrevSectionNo > job::kMaxSections) return 0.0f;
+  const job::PathValues p = path_values(e, PrevSectionNo);
   return PrevSectionNo == S - 1 ? p.PathPressureDrop : p.BranchPathPressureDrop;
 }
 
@@ -183,7 +201,10 @@ std::string write_section(Entry& e) {
   }
   if (!error.empty()) {
     for (long r = 0; r < 4; ++r) e.work.write_record(first + r, before[static_cast<std::size_t>(r)]);
+    return error;
   }
+  e.computed[static_cast<std::size_t>(e.sized.SectionNo)] =
+      job::PathValues{e.sized.PathPressureDrop, e.sized.BranchPathPressureDrop};
   return error;
 }
 
@@ -297,6 +318,10 @@ void method_and_shape(Entry& e, int item) {
       point_form_at(e, item);
       shape_choice(e.ctx, e.form, e.inputs, current_item_text(e), redraw);
       set_section_form_lists(e.form, e.mode, e.inputs.DuctShape);
+      // As after F4: a new section's size row names the preferred narrow
+      // dimension, or nothing for round duct (which has no item 4 then); a
+      // changed one names both current dimensions.
+      label_size_rows(e.ctx, e.mode, e.inputs.DuctShape);
       if (e.inputs.DuctShape == job::kShapeNone) {
         e.inputs.SizingMethod = job::kMethodNone;
         continue;
@@ -373,7 +398,11 @@ bool size_section_now(Entry& e, int S) {
   };
   // Equal Friction fixed by a velocity: the friction rate of that velocity
   // at this air flow, kept for the sections that follow.
-  if (const Refusal r = derive_design_friction_rate(in); r != Refusal::kNone) return refuse(r);
+  if (const Refusal r = derive_design_friction_rate(in); r != Refusal::kNone) {
+    // A friction rate of 0 typed directly reads like "by a velocity" of 0:
+    // the engineer of an Equal Friction section is told about the rate.
+    return refuse(r == Refusal::kNoDesignVelocity ? Refusal::kNoFrictionRate : r);
+  }
 
   job::Section s = in;
   Geometry g;
@@ -483,6 +512,7 @@ NextEnd next_section(Entry& e, int S, int& prev_for_next) {
 
 void clear_review_lines(Entry& e) {
   SharedContext& ctx = e.ctx;
+  e.fittings_panel_shown = false;
   ctx.Attr = ctx.AttrNormal;
   shell::clear_area(ctx, 14, 15, 18, 22);
   shell::clear_area(ctx, 13, 21, 48, 32);
@@ -582,6 +612,7 @@ SectionEnd form_and_review(Entry& e, int S, int& prev_for_next) {
             continue;
           }
           if (ctx.KeyNo == shell::kKeyEscape) {
+            e.fittings_panel_shown = false;
             show_status(e);
             return SectionEnd::kRestart;
           }
@@ -617,6 +648,7 @@ SectionEnd form_and_review(Entry& e, int S, int& prev_for_next) {
             show_fittings(e);
             continue;
           }
+          e.fittings_panel_shown = false;
           return next == NextEnd::kFinished ? SectionEnd::kFinished : SectionEnd::kNext;
         }
         break;

@@ -99,8 +99,11 @@ TEST(JobInputsScenario, EscapeAtTheGeneralPromptWritesNothing) {
 }
 
 TEST(JobInputsScenario, AJobWithoutSectionsHasNoDataToChange) {
-  const RunResult run =
-      run_qavo(fresh_folder("job_inputs_nodata"), kNewJob + "{Esc}{Enter}{Esc}A{Enter}x2{Enter}{Snap}");
+  // Section entry follows the job inputs; the program is left before a
+  // section is accepted, and the next run finds no sections.
+  const auto folder = fresh_folder("job_inputs_nodata");
+  ASSERT_EQ(run_qavo(folder, kNewJob + "{Esc}{Enter}{Esc}A{Enter}").status, 0);
+  const RunResult run = run_qavo(folder, "2{Enter}{Snap}");
   ASSERT_EQ(run.status, 0) << run.stderr_text;
   EXPECT_EQ(screen_text(run.screen(0), 21, 36, 8), "No Data!");
 }

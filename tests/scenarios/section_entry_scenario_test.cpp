@@ -1,0 +1,368 @@
+// Duct section entry of a new job end to end: the section form, its sizing
+// dialogs, the method and shape choices, the status panel and the section
+// records it writes. Reference sizes are worked out here from the duct
+// formulas (round area pi D^2 / 4, rectangle N x W, flat oval
+// pi N^2 / 4 + (W - N) N, velocity = cfm / area x 144), not taken from the
+// program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "scenario.h"
+
+namespace qavo::scenarios {
+namespace {
+
+// A new job with the default design parameters, up to the first section.
+const std::string kNewJob = "1{Enter}y{Enter}{Esc}{Enter}{Esc}A{Enter}";
+// Method and shape of section 1: Constant Velocity at 1000 fpm, round.
+const std::string kConstantVelocityRound = "2{Enter}1000{Enter}{Enter}1{Enter}";
+// Accept the review, enter more sections, continue the path.
+const std::string kAcceptAndContinue = "A{Enter}{Enter}{Enter}";
+// Accept the review and enter no more sections.
+const std::string kAcceptAndEnd = "A{Enter}n{Enter}";
+// Item 3: leave fitting entry at once.
+const std::string kNoFittings = "{Esc}";
+
+constexpr float kPi = 3.14159f;
+
+struct SectionFields {
+  float PathPressureDrop, ActualVelocity, DesignVelocity, BranchPathPressureDrop;
+  float AirFlow, DuctLength, SizeA, SizeB, DesignFrictionRate, ActualFrictionRate;
+  int SectionNo, PrevSectionNo, DuctShape, SizingMethod, AshraeFittingCount;
+};
+
+float number(const std::string& r, std::size_t at, std::size_t width) {
+  return std::stof(r.substr(at, width));
+}
+
+// The section record of section S, cut at the field offsets of the work file.
+SectionFields section(const std::string& work, int S) {
+  const std::string r = record(work, 4L * S);
+  SectionFields f{};
+  f.PathPressureDrop = number(r, 0, 7);
+  f.SectionNo = static_cast<int>(number(r, 7, 4));
+  f.PrevSectionNo = static_cast<int>(number(r, 11, 4));
+  f.DuctShape = static_cast<int>(number(r, 15, 2));
+  f.AirFlow = number(r, 17, 7);
+  f.DuctLength = number(r, 24, 6);
+  f.SizeA = number(r, 30, 5);
+  f.SizeB = number(r, 35, 5);
+  f.ActualVelocity = number(r, 58, 6);
+  f.SizingMethod = static_cast<int>(number(r, 64, 2));
+  f.DesignVelocity = number(r, 66, 6);
+  f.BranchPathPressureDrop = number(r, 72, 7);
+  f.AshraeFittingCount = static_cast<int>(number(r, 79, 2));
+  f.DesignFrictionRate = number(r, 86, 5);
+  f.ActualFrictionRate = number(r, 91, 4);
+  return f;
+}
+
+int last_section_no(const std::string& work) {
+  return static_cast<int>(std::stof(record(work, 3).substr(55, 4) + " "));
+}
+
+float round_velocity(float Q, float D) { return Q / (kPi * D * D / 4.0f) * 144.0f; }
+
+TEST(SectionEntryScenario, ThreeSectionsOnePathEachMethodAndShapeOnce) {
+  // 1: Constant Velocity 1000 fpm, round, 1000 cfm, 50 ft.
+  // 2: F3 Equal Friction at 0.1, F4 rectangular, 800 cfm, 40 ft, narrow 12.
+  // 3: F3 Static Regain from 900 fpm, F4 oval, 600 cfm, 30 ft, narrow 8.
+  const std::string script =
+      kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" + kNoFittings + "{Snap}{Enter}{Snap}" +
+      kAcceptAndContinue + "{F3}1{Enter}1{Enter}.1{Enter}{Enter}{F4}2{Enter}" + "800{Enter}40{Enter}" +
+      kNoFittings + "12{Enter}{Enter}" + kAcceptAndContinue +
+      "{F3}3{Enter}900{Enter}{Enter}{F4}3{Enter}600{Enter}30{Enter}" + kNoFittings +
+      "8{Enter}{Snap}{Enter}" + kAcceptAndEnd + "{Snap}";
+  const RunResult run = run_qavo(fresh_folder("section_three"), script);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.screen_count(), 5u);
+  EXPECT_EQ(compare_with_golden("section_round_dialog.txt", run.screen(0)), "");
+  EXPECT_EQ(compare_with_golden("section_review.txt", run.screen(1)), "");
+  // The width dialog of the flat-oval section.
+  EXPECT_EQ(screen_text(run.screen(2), 15, 27, 21), "Narrow dimension = 8 ");
+  EXPECT_EQ(screen_text(run.screen(2), 16, 27, 18), "Calculated width =");
+  EXPECT_EQ(screen_text(run.screen(2), 17, 27, 18), "Standard Width =  ");
+  EXPECT_NE(run.screen(3).find("Select ?"), std::string::npos) << "back at the main menu";
+
+  const std::string work = run.file("WORKFILE.DAT");
+  EXPECT_EQ(last_section_no(work), 3);
+  EXPECT_EQ(record(work, 16), std::string(96, ' ')) << "end marker after section 3";
+  for (long r : {5L, 6L, 7L, 9L, 13L}) EXPECT_EQ(record(work, r), std::string(96, ' ')) << r;
+
+  // 1000 cfm at 1000 fpm needs 13.54 in.; the standard 14 in. carries it at 935 fpm.
+  const SectionFields s1 = section(work, 1);
+  EXPECT_EQ(s1.SectionNo, 1);
+  EXPECT_EQ(s1.PrevSectionNo, 0);
+  EXPECT_EQ(s1.SizingMethod, 1);
+  EXPECT_EQ(s1.DuctShape, 1);
+  EXPECT_EQ(s1.AirFlow, 1000.0f);
+  EXPECT_EQ(s1.DuctLength, 50.0f);
+  EXPECT_EQ(s1.SizeA, 14.0f);
+  EXPECT_EQ(s1.SizeB, 0.0f);
+  EXPECT_EQ(s1.ActualVelocity, std::floor(round_velocity(1000, 14) + 0.5f));
+  EXPECT_EQ(s1.DesignVelocity, 1000.0f);
+  EXPECT_EQ(s1.DesignFrictionRate, 0.0f) << "Constant Velocity has no design friction rate";
+
+  const SectionFields s2 = section(work, 2);
+  EXPECT_EQ(s2.PrevSectionNo, 1);
+  EXPECT_EQ(s2.SizingMethod, 2);
+  EXPECT_EQ(s2.DuctShape, 2);
+  EXPECT_EQ(s2.DesignFrictionRate, 0.1f);
+  EXPECT_EQ(s2.SizeA, 12.0f);
+  EXPECT_EQ(s2.ActualVelocity, std::floor(800.0f / (s2.SizeA * s2.SizeB) * 144.0f + 0.5f));
+  EXPECT_GT(s2.PathPressureDrop, s1.PathPressureDrop) << "the path adds section 2's drop";
+
+  const SectionFields s3 = section(work, 3);
+  EXPECT_EQ(s3.PrevSectionNo, 2);
+  EXPECT_EQ(s3.SizingMethod, 3);
+  EXPECT_EQ(s3.DuctShape, 3);
+  EXPECT_EQ(s3.DesignVelocity, 900.0f) << "the initial velocity is kept as the design velocity";
+  EXPECT_EQ(s3.SizeA, 8.0f);
+  const float oval_area = kPi * 8 * 8 / 4 + (s3.SizeB - 8) * 8;
+  EXPECT_EQ(s3.ActualVelocity, std::floor(600.0f / oval_area * 144.0f + 0.5f));
+  EXPECT_GT(s3.PathPressureDrop, s2.PathPressureDrop);
+}
+
+TEST(SectionEntryScenario, BranchFromSectionOneStartsAtItsBranchPathDrop) {
+  // Sections 1-3 in one path (Constant Velocity, round), then a new path after
+  // section 3 leaving section 1; section 4 has section 2's inputs. Section 1
+  // has no branch fitting, so section 4 starts from 0 and its path drop is
+  // section 2's own drop.
+  const std::string sections =
+      kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" + kNoFittings + "{Enter}" +
+      kAcceptAndContinue + "800{Enter}40{Enter}" + kNoFittings + "{Enter}" + kAcceptAndContinue +
+      "600{Enter}30{Enter}" + kNoFittings + "{Enter}" + "A{Enter}{Enter}y{Enter}{Snap}1{Enter}" +
+      "800{Enter}40{Enter}" + kNoFittings + "{Enter}{Snap}" + kAcceptAndEnd;
+  const RunResult run = run_qavo(fresh_folder("section_branch"), sections);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.screen_count(), 3u);
+  EXPECT_EQ(screen_text(run.screen(0), 18, 14, 48), "Enter No. of Last Duct Section before New Path -");
+  EXPECT_EQ(screen_text(run.screen(1), 7, 14, 21), "Path # 2, Section # 4");
+
+  const std::string work = run.file("WORKFILE.DAT");
+  EXPECT_EQ(last_section_no(work), 4);
+  const SectionFields s1 = section(work, 1), s2 = section(work, 2), s3 = section(work, 3),
+                      s4 = section(work, 4);
+  EXPECT_EQ(s1.BranchPathPressureDrop, 0.0f);
+  EXPECT_EQ(s3.PrevSectionNo, 2);
+  EXPECT_EQ(s4.PrevSectionNo, 1);
+  EXPECT_GT(s1.PathPressureDrop, 0.0f);
+  EXPECT_NEAR(s4.PathPressureDrop, s2.PathPressureDrop - s1.PathPressureDrop, 0.0015f);
+  EXPECT_LT(s4.PathPressureDrop, s3.PathPressureDrop) << "not started from the path it left";
+}
+
+TEST(SectionEntryScenario, EscapeAtTheReviewAndTheSameValuesGiveTheSamePathDrop) {
+  // Section 2 is Static Regain, sized from the velocity of section 1: after
+  // Escape at the review the same inputs must size it the same way.
+  const std::string first = kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" +
+                            kNoFittings + "{Enter}" + kAcceptAndContinue +
+                            "{F3}3{Enter}900{Enter}{Enter}700{Enter}40{Enter}" + kNoFittings +
+                            "{Enter}";
+  const RunResult once = run_qavo(fresh_folder("section_once"), first + kAcceptAndEnd);
+  const RunResult again = run_qavo(
+      fresh_folder("section_again"),
+      first + "{Esc}{Snap}{Enter}{Enter}" + kNoFittings + "{Enter}" + kAcceptAndEnd);
+  ASSERT_EQ(once.status, 0) << once.stderr_text;
+  ASSERT_EQ(again.status, 0) << again.stderr_text;
+  ASSERT_EQ(again.screen_count(), 2u);
+  EXPECT_EQ(screen_text(again.screen(0), 7, 14, 21), "Path # 1, Section # 2");
+  const std::string a = record(once.file("WORKFILE.DAT"), 8);
+  const std::string b = record(again.file("WORKFILE.DAT"), 8);
+  EXPECT_EQ(section(once.file("WORKFILE.DAT"), 2).SizingMethod, 3);
+  EXPECT_EQ(a, b) << "the whole section record, PathPressureDrop first";
+}
+
+TEST(SectionEntryScenario, CompletionCheckNamesWhatIsMissing) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Escape from the first item with no air flow.
+      {"air_flow", kConstantVelocityRound + "{Esc}{Snap}", "Still Needs Air Flow"},
+      // Rectangular duct with its narrow dimension left at 0.
+      {"narrow", "2{Enter}1000{Enter}{Enter}2{Enter}1000{Enter}50{Enter}" + kNoFittings +
+                     "{Enter}{Snap}",
+       "Still Needs Preferred Narrow"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = run_qavo(fresh_folder(std::string("section_needs_") + c.name), kNewJob + c.keys);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.screen_count(), 2u) << c.name;
+    const std::string message = c.message;
+    const int col = static_cast<int>(std::lround((80.0 - static_cast<double>(message.size())) / 2.0));
+    EXPECT_NE(run.screen(0).find(message), std::string::npos) << c.name;
+    EXPECT_EQ(screen_text(run.screen(0), 23, col - 1, static_cast<int>(message.size()) + 2)
+                  .find(message),
+              1u)
+        << c.name << ": centred on the message row";
+    EXPECT_EQ(record(run.file("WORKFILE.DAT"), 4), std::string(96, ' ')) << c.name;
+  }
+}
+
+TEST(SectionEntryScenario, RefusedSizingsShowWhyAndWriteNothing) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one_cfm", kConstantVelocityRound + "1{Enter}50{Enter}" + kNoFittings + "{Snap}",
+       "Air flow must be more than 1 cfm - Please check inputs"},
+      {"no_velocity", "2{Enter}{Enter}{Enter}1{Enter}1000{Enter}50{Enter}" + kNoFittings + "{Snap}",
+       "Design velocity must be above 0 - Please check inputs"},
+      {"no_friction_rate",
+       "1{Enter}1{Enter}{Enter}{Enter}1{Enter}1000{Enter}50{Enter}" + kNoFittings + "{Snap}",
+       "Friction rate must be above 0 - Please check inputs"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run =
+        run_qavo(fresh_folder(std::string("section_refused_") + c.name), kNewJob + c.keys + "x{Snap}");
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.screen_count(), 3u) << c.name;
+    EXPECT_NE(run.screen(0).find(c.message), std::string::npos) << c.name;
+    // After the message the form is shown again and item 1 is edited.
+    EXPECT_EQ(screen_text(run.screen(1), 9, 14, 17), "1) Air flow (cfm)") << c.name;
+    EXPECT_EQ(screen_text(run.screen(1), 14, 2, 78), std::string(78, ' ')) << c.name;
+    const std::string work = run.file("WORKFILE.DAT");
+    EXPECT_EQ(record(work, 4), std::string(96, ' ')) << c.name;
+    EXPECT_EQ(last_section_no(work), 0) << c.name;
+  }
+}
+
+TEST(SectionEntryScenario, StandardDiameterOverride) {
+  // "N" to the standard 14 in., then 16 in. typed.
+  const RunResult run = run_qavo(
+      fresh_folder("section_override"),
+      kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" + kNoFittings + "n{Enter}{Snap}16{Enter}" +
+          kAcceptAndEnd);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(screen_text(run.screen(0), 17, 25, 20), "Enter new Diameter -");
+  const SectionFields s1 = section(run.file("WORKFILE.DAT"), 1);
+  EXPECT_EQ(s1.SizeA, 16.0f);
+  EXPECT_EQ(s1.ActualVelocity, std::floor(round_velocity(1000, 16) + 0.5f));  // 716 fpm
+}
+
+TEST(SectionEntryScenario, WidthDialogChoices) {
+  // Equal Friction 0.1, rectangular, 2000 cfm on a 12 in. narrow side.
+  const std::string form = "1{Enter}1{Enter}.1{Enter}{Enter}2{Enter}2000{Enter}50{Enter}" +
+                           kNoFittings + "12{Enter}";
+  struct Case {
+    const char* name;
+    std::string choice;
+    float narrow, width;  // 0: the standard width of the dialog
+  };
+  const Case cases[] = {
+      {"accept", "1{Enter}", 12, 0},
+      {"diff_narrow", "2{Enter}10{Enter}{Snap}1{Enter}", 10, 0},
+      {"diff_width", "3{Enter}24{Enter}", 12, 24},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = run_qavo(fresh_folder(std::string("section_width_") + c.name),
+                                   kNewJob + form + "{Snap}" + c.choice + "{Snap}" + kAcceptAndEnd);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const std::string dialog = run.screen(0);
+    EXPECT_EQ(screen_text(dialog, 18, 14, 52), "1) Accept    2) Use diff Narrow    3) Use diff Width");
+    EXPECT_EQ(screen_text(dialog, 19, 36, 9), "Select - ");
+    const std::string review = run.screen(run.screen_count() - 2);
+    const SectionFields s = section(run.file("WORKFILE.DAT"), 1);
+    EXPECT_EQ(s.SizeA, c.narrow) << c.name;
+    // The dialog offers the standard width; the record holds the one accepted.
+    const std::string offered = run.screen(run.screen_count() - 3);
+    const float standard = std::stof(screen_text(offered, 17, 45, 5));
+    EXPECT_EQ(s.SizeB, c.width > 0 ? c.width : standard) << c.name;
+    EXPECT_EQ(s.ActualVelocity, std::floor(2000.0f / (s.SizeA * s.SizeB) * 144.0f + 0.5f)) << c.name;
+    if (std::string(c.name) == "diff_width") {
+      // The status panel of a 12 x 24 in. section; no branch drop, so its
+      // place on row 23 stays blank.
+      EXPECT_EQ(screen_text(review, 22, 55, 24), "Shape=Rect    Size=12x24");
+      EXPECT_EQ(screen_text(review, 23, 47, 16), std::string(16, ' '));
+      EXPECT_EQ(compare_with_golden("section_review_12x24.txt", review), "");
+    }
+    if (std::string(c.name) == "diff_narrow") {
+      EXPECT_EQ(screen_text(run.screen(1), 15, 27, 21), "Narrow dimension = 10");
+      EXPECT_EQ(screen_text(run.screen(1), 12, 63, 3), " 10") << "item 4 shows the new narrow side";
+    }
+  }
+}
+
+TEST(SectionEntryScenario, FlatOvalAspectRemarks) {
+  // Equal Friction 0.1, oval, narrow 8 in.: a large flow gives a flat duct
+  // (W/N above 4.1), a small one a nearly round duct (W/N below 2).
+  struct Case {
+    const char* air_flow;
+    const char* remark;
+  };
+  for (const Case& c : {Case{"4000", " (W/N > usual max. 4.1)"}, Case{"500", " (W/N < usual min. 2)"}}) {
+    const RunResult run = run_qavo(
+        fresh_folder(std::string("section_oval_") + c.air_flow),
+        kNewJob + "1{Enter}1{Enter}.1{Enter}{Enter}3{Enter}" + c.air_flow + "{Enter}50{Enter}" +
+            kNoFittings + "8{Enter}{Snap}");
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const std::string dialog = run.screen(0);
+    const std::string line = screen_text(dialog, 16, 27, 53);
+    EXPECT_NE(line.find(std::string("(in.)") + c.remark), std::string::npos) << line;
+    const float standard = std::stof(screen_text(dialog, 17, 45, 5));
+    const float ratio = standard / 8.0f;
+    EXPECT_TRUE(std::string(c.remark).find('>') != std::string::npos ? ratio > 4.1f : ratio < 2.0f)
+        << standard;
+  }
+}
+
+TEST(SectionEntryScenario, F3AndF4LeaveTheFormAsItWas) {
+  // Section 1 entered up to the duct length, then at that field: F3 with a
+  // trip into the Constant Velocity screen and back, F3 pressed inside the
+  // box (switched off there), Escape; F4 with Escape. Then the same at the
+  // review prompt.
+  const std::string at_field = kNewJob + kConstantVelocityRound + "1000{Enter}{Snap}";
+  const std::string round_trip = "{F3}{F3}2{Enter}{Snap}{Esc}{Esc}{Snap}{F4}{Esc}{Snap}";
+  const RunResult run = run_qavo(
+      fresh_folder("section_f3_f4"),
+      at_field + round_trip + "50{Enter}" + kNoFittings + "{Enter}{Snap}" + round_trip);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.screen_count(), 9u);
+  // F3 inside the box did nothing: the Constant Velocity screen opened.
+  EXPECT_EQ(screen_text(run.screen(1), 10, 45, 22), "Enter Velocity (fpm) -");
+  EXPECT_EQ(screen_text(run.screen(1), 25, 18, 11), std::string(11, ' '))
+      << "no F3-F6 legend while the box is open";
+  EXPECT_EQ(run.screen(2), run.screen(0));
+  EXPECT_EQ(run.screen(3), run.screen(0));
+  EXPECT_EQ(run.screen(6), run.screen(4));
+  EXPECT_EQ(run.screen(7), run.screen(4));
+  EXPECT_EQ(screen_text(run.screen(4), 25, 18, 11), "To Change:-");
+}
+
+TEST(SectionEntryScenario, F4ToRectangularRelabelsTheNarrowItem) {
+  const RunResult run = run_qavo(fresh_folder("section_f4_rect"),
+                                 kNewJob + kConstantVelocityRound + "{F4}2{Enter}{Snap}");
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(screen_text(run.screen(0), 12, 14, 41), "4) Preferred Narrow dimension (in.)      ");
+}
+
+TEST(SectionEntryScenario, Section999EndsTheJob) {
+  // 999 sections of one path; each takes the previous section's values.
+  std::string script = kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" + kNoFittings +
+                       "{Enter}" + kAcceptAndContinue;
+  for (int s = 2; s <= 998; ++s) script += "{Enter}{Enter}" + kNoFittings + "{Enter}" + kAcceptAndContinue;
+  script += "{Enter}{Enter}" + kNoFittings + "{Enter}A{Enter}{Snap}x{Snap}";
+  const RunResult run = run_qavo(fresh_folder("section_999"), script);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.screen_count(), 3u);
+  EXPECT_NE(run.screen(0).find("Section 999 is the last section a job can hold"), std::string::npos);
+  EXPECT_NE(run.screen(1).find("Select ?"), std::string::npos) << "the main menu follows";
+  const std::string work = run.file("WORKFILE.DAT");
+  EXPECT_EQ(last_section_no(work), 999);
+  EXPECT_EQ(work.size(), 4000u * 96u) << "nothing beyond the end marker of section 999";
+  EXPECT_EQ(record(work, 4000), std::string(96, ' '));
+  EXPECT_EQ(section(work, 999).PrevSectionNo, 998);
+  // Each section adds the same drop; the stored texts are rounded to 0.001.
+  const float drop = section(work, 1).PathPressureDrop;
+  EXPECT_NEAR(section(work, 999).PathPressureDrop - section(work, 998).PathPressureDrop, drop, 0.0011f);
+  EXPECT_NEAR(section(work, 999).PathPressureDrop, 999 * drop, 999 * 0.0005f);
+}
+
+}  // namespace
+}  // namespace qavo::scenarios
