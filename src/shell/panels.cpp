@@ -113,6 +113,10 @@ void show_fittings_panel(SharedContext& ctx, const std::array<FittingPanelSlot, 
 
 void show_key_legend(SharedContext& ctx, int SizingMethod) {
   const std::string& set = ctx.KeySet;
+  // Columns 8-79 are blanked first, so nothing of an earlier legend stays
+  // between the labels; this also removes the F2 legend, drawn again below
+  // when it is on.
+  print_attr(ctx, 25, 8, std::string(72, ' '), ctx.AttrNormal);
   if (set == ctx.KeySetFull && SizingMethod > 0) {
     print_attr(ctx, 25, 18, "To Change:-", ctx.AttrPrompt);
     print_attr(ctx, 25, 30, "F3=           F4=      F5=          F6=", ctx.AttrPrompt);
@@ -121,15 +125,10 @@ void show_key_legend(SharedContext& ctx, int SizingMethod) {
     print_attr(ctx, 25, 56, "Roughness", ctx.AttrHighlight);
     print_attr(ctx, 25, 69, mid("DesVelocityDesFricRateDesPresDrop", 11 * SizingMethod - 10, 11),
                ctx.AttrHighlight);
-  } else {
-    // This also removes the F2 legend, which is drawn again below when on.
-    print_attr(ctx, 25, 8, std::string(72, ' '), ctx.AttrNormal);
   }
   if (set.size() >= 7 && set[6] == '<') {
     print_attr(ctx, 25, 9, "F2=", ctx.AttrNormal);
     print_attr(ctx, 25, 12, "Ftgs", ctx.AttrHighlight);
-  } else {
-    print_attr(ctx, 25, 9, std::string(7, ' '), ctx.AttrNormal);
   }
 }
 

@@ -1,0 +1,137 @@
+// The Current Status panel, the ASHRAE Fittings panel and the key legend.
+#include "shell/panels.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/screen_ops.h"
+#include "shell/shell_fixture.h"
+
+namespace qavo::shell {
+namespace {
+
+using testing::ScriptedMachine;
+using testing::text_at;
+
+StatusValues rectangular_12_by_24() {
+  StatusValues v;
+  v.SizingMethod = 2;
+  v.DuctShape = 2;
+  v.DesignFrictionRate = 0.0814f;
+  v.ActualVelocity = 1000.4f;
+  v.SizeA = 12;
+  v.SizeB = 24;
+  v.ActualFrictionRate = 0.0949f;
+  v.MainPressureDrop = 0.0449f;
+  v.PathPressureDrop = 1.234f;
+  return v;
+}
+
+TEST(StatusPanel, RectangularSectionWithoutBranchDrop) {
+  ScriptedMachine m;
+  SharedContext& ctx = *m.ctx;
+  show_status_panel(ctx, rectangular_12_by_24());
+  const platform::Screen& s = ctx.screen();
+  EXPECT_EQ(s.at(20, 2).ch, 196);
+  EXPECT_EQ(s.at(20, 79).ch, 196);
+  EXPECT_EQ(text_at(s, 21, 4, 16), "Current Status:-");
+  // Narrow side first; friction rate to 3 decimals, velocity to a whole fpm.
+  EXPECT_EQ(text_at(s, 22, 3, 77),
+            "Meth=Eq.Frict.   Des.Fr.Rt.=.081     Act.Vel.=1000  Shape=Rect    Size=12x24 ");
+  EXPECT_EQ(text_at(s, 23, 3, 77),
+            "Act.Fr.Rt.=.09   V.Pr.=.06   M.Pr.Dr.=.04" + std::string(19, ' ') + "Path Pr.Dr.=1.23 ");
+  EXPECT_EQ(text_at(s, 23, 47, 16), std::string(16, ' ')) << "no branch drop, no branch label";
+  EXPECT_EQ(s.at(22, 8).attr, ctx.AttrHighlight) << "values highlighted";
+  EXPECT_EQ(s.at(22, 3).attr, ctx.AttrNormal) << "labels normal";
+}
+
+TEST(StatusPanel, MethodsShapesAndBranch) {
+  struct Case {
+    int method, shape;
+    float branch;
+    int row, col;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 1, 0, 22, 17, "   Des.Vel.=  1500"},
+      {3, 1, 0, 22, 17, "   Des.Pr.Dr.=.25"},
+      {1, 1, 0, 22, 56, "Shape=Round   Dia=13.54"},
+      {1, 3, 0, 22, 55, "Shape=Oval    Size=12x24"},
+      {2, 2, 0.456f, 23, 47, "Br.Pr.Dr.=.46"},
+  };
+  for (const Case& c : cases) {
+    ScriptedMachine m;
+    StatusValues v = rectangular_12_by_24();
+    v.SizingMethod = c.method;
+    v.DuctShape = c.shape;
+    v.DesignVelocity = 1500;
+    v.DesignPressureDrop = 0.25f;
+    if (c.shape == 1) v.SizeA = 13.5449f;
+    v.BranchPressureDrop = c.branch;
+    show_status_panel(*m.ctx, v);
+    EXPECT_EQ(text_at(m.ctx->screen(), c.row, c.col, static_cast<int>(std::string(c.text).size())),
+              c.text);
+  }
+}
+
+TEST(StatusPanel, NothingWithoutMethodOrShape) {
+  for (auto [method, shape] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    ScriptedMachine m;
+    const std::string before = m.ctx->screen().dump_text();
+    StatusValues v = rectangular_12_by_24();
+    v.SizingMethod = method;
+    v.DuctShape = shape;
+    show_status_panel(*m.ctx, v);
+    EXPECT_EQ(m.ctx->screen().dump_text(), before);
+  }
+}
+
+TEST(FittingsPanel, SlotsByGroup) {
+  ScriptedMachine m;
+  std::array<FittingPanelSlot, 7> slots{};
+  slots[1] = {6, 4, 0.25f, 1.2f};
+  slots[2] = {3, 2, 0.5f, 0};
+  show_fittings_panel(*m.ctx, slots);
+  const platform::Screen& s = m.ctx->screen();
+  EXPECT_EQ(s.at(13, 48).ch, 218);
+  EXPECT_EQ(s.at(21, 79).ch, 217);
+  EXPECT_EQ(text_at(s, 14, 57, 15), "ASHRAE Fittings");
+  EXPECT_EQ(text_at(s, 15, 50, 29), "1. Type 6.04 Cm=0.25 Cbr=1.20");
+  EXPECT_EQ(text_at(s, 16, 50, 29), "2. Type 3.02      C=0.50     ");
+  EXPECT_EQ(text_at(s, 17, 50, 19), "3.         not used");
+  EXPECT_EQ(s.at(15, 58).attr, m.ctx->AttrHighlight);
+}
+
+TEST(KeyLegend, ShowsTheKeysThatAct) {
+  struct Case {
+    const char* name;
+    int set;  // 0 full, 1 full with F2 on, 2 no change, 3 menu
+    int method;
+    std::string from_9;  // columns 9-79
+  };
+  const std::string f3_f6 = "         To Change:- F3=Des Method F4=Shape F5=Roughness F6=";
+  const Case cases[] = {
+      {"full, velocity", 0, 1, f3_f6 + "DesVelocity"},
+      {"full, friction rate", 0, 2, f3_f6 + "DesFricRate"},
+      {"full, pressure drop", 0, 3, f3_f6 + "DesPresDrop"},
+      {"full, no method", 0, 0, std::string(71, ' ')},
+      {"F2 on", 1, 2, "F2=Ftgs" + std::string(64, ' ')},
+      {"no change", 2, 2, std::string(71, ' ')},
+      {"menu", 3, 2, std::string(71, ' ')},
+  };
+  for (const Case& c : cases) {
+    ScriptedMachine m;
+    SharedContext& ctx = *m.ctx;
+    print_attr(ctx, 25, 1, std::string(80, 'x'), ctx.AttrNormal);
+    std::string set = ctx.KeySetFull;
+    if (c.set == 1) set[6] = '<';
+    if (c.set == 2) set = ctx.KeySetNoChange;
+    if (c.set == 3) set = ctx.KeySetMenu;
+    use_key_set(ctx, set, c.method);
+    EXPECT_EQ(ctx.KeySet, set) << c.name;
+    EXPECT_EQ(text_at(ctx.screen(), 25, 9, 71), c.from_9) << c.name;
+    EXPECT_EQ(text_at(ctx.screen(), 25, 1, 7), "xxxxxxx") << c.name << ": F1 is left alone";
+  }
+}
+
+}  // namespace
+}  // namespace qavo::shell
