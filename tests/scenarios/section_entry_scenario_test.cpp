@@ -343,10 +343,11 @@ TEST(SectionEntryScenario, F4ToRectangularRelabelsTheNarrowItem) {
 }
 
 TEST(SectionEntryScenario, Section999EndsTheJob) {
-  // 999 sections of one path; each takes the previous section's values.
+  // 999 sections of one path, one a line; each takes the previous section's values.
   std::string script = kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" + kNoFittings +
-                       "{Enter}" + kAcceptAndContinue;
-  for (int s = 2; s <= 998; ++s) script += "{Enter}{Enter}" + kNoFittings + "{Enter}" + kAcceptAndContinue;
+                       "{Enter}" + kAcceptAndContinue + "\n";
+  for (int s = 2; s <= 998; ++s)
+    script += "{Enter}{Enter}" + kNoFittings + "{Enter}" + kAcceptAndContinue + "\n";
   script += "{Enter}{Enter}" + kNoFittings + "{Enter}A{Enter}{Snap}x{Snap}";
   const RunResult run = run_qavo(fresh_folder("section_999"), script);
   ASSERT_EQ(run.status, 0) << run.stderr_text;
