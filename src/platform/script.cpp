@@ -59,8 +59,13 @@ ScriptParse parse_key_script(const std::string& text) {
       continue;
     }
     const std::size_t close = text.find('}', i + 1);
-    const std::size_t line_end = text.find_first_of("\r\n", i + 1);
-    if (close == std::string::npos || (line_end != std::string::npos && line_end < close)) {
+    // Only a line end before the closing brace matters; looking no further
+    // keeps long one-line scripts linear.
+    const bool line_ends_first =
+        close != std::string::npos &&
+        std::string_view(text).substr(i + 1, close - i - 1).find_first_of("\r\n") !=
+            std::string_view::npos;
+    if (close == std::string::npos || line_ends_first) {
       result.items.clear();
       result.error = "unclosed brace at " + position_text(text, i);
       return result;

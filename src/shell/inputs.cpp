@@ -204,7 +204,12 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
             if (typed.empty()) {
               result = old_value;
               if (t == kTypePrompt) {
-                print_attr(ctx, request.Row, request.Col, " " + result, ctx.AttrHighlight);
+                // The leading blank only where the field has room for it: a
+                // one-character prompt would otherwise show "AA".
+                const std::string shown = " " + result;
+                print_attr(ctx, request.Row, request.Col,
+                           static_cast<int>(shown.size()) <= w ? shown : result,
+                           ctx.AttrHighlight);
               }
             } else {
               result = typed;

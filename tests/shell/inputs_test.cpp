@@ -227,6 +227,16 @@ TEST(Inputs, FieldShowsInInputColoursThenHighlight) {
   EXPECT_EQ(m.ctx->Attr, m.ctx->AttrNormal);
 }
 
+TEST(Inputs, AcceptingAnUntouchedPromptLeavesNothingBesideIt) {
+  ScriptedMachine m("{Enter}");
+  FieldRequest request;
+  request.Widths = " 1";
+  request.Types = " 1";
+  request.Ranges = "   1,   6";
+  field_input(*m.ctx, request, 1, 18, 59, "A");
+  EXPECT_EQ(testing::text_at(m.machine.screen, 18, 59, 2), "A ");
+}
+
 TEST(Inputs, CharactersOutsideTheAcceptedRangeAreRefused) {
   ScriptedMachine m("a{{|b{Enter}");
   m.ctx->HighChar = 'z';
