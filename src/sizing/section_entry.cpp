@@ -738,6 +738,13 @@ void load_section(Entry& e, int S, int prev_for_next) {
     if (e.mode == EntryMode::kNew) clear_fittings(in);
     in.PrevSectionNo = S == 1 ? 0 : prev_for_next;
     if (S == 1) e.item_text.fill("");
+    // A Static Regain branch regains from the velocity of the duct it
+    // leaves, not from that of the section entered just before it.
+    if (S > 1 && in.SizingMethod == job::kStaticRegain && in.PrevSectionNo >= 1 &&
+        in.PrevSectionNo != S - 1) {
+      const float upstream = e.work.read_section_key_fields(in.PrevSectionNo).ActualVelocity;
+      if (upstream > 0.0f) in.ActualVelocity = upstream;
+    }
   }
   in.SectionNo = S;
 

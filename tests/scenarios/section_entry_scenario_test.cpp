@@ -367,3 +367,45 @@ TEST(SectionEntryScenario, Section999EndsTheJob) {
 
 }  // namespace
 }  // namespace qavo::scenarios
+
+namespace qavo::scenarios {
+namespace {
+
+// Static Regain diameter (in.) for Q cfm over L ft without fittings, from an
+// upstream velocity V1 fpm: D^4 = A + B / D in three fixed-point steps, with
+// A = T / G, B = FL / G, T = Q^2 x 0.00209575, FL = L x Q^2 x K / 100 and
+// G = V1^2 x 6.234404e-8.
+float static_regain_diameter(float Q, float L, float V1) {
+  const float K = 0.039f * (3.258096f - std::log(std::log(Q)));
+  const float T = Q * Q * 0.00209575f;
+  const float FL = L * Q * Q * K / 100.0f;
+  const float G = V1 * V1 * 6.234404e-8f;
+  const float A = T / G, B = FL / G;
+  float D = std::pow(A, 0.25f);
+  for (int i = 0; i < 3; ++i) D = std::pow(B / D + A, 0.25f);
+  return D;
+}
+
+TEST(SectionEntryScenario, StaticRegainBranchRegainsFromTheSectionItLeaves) {
+  // 1: Static Regain from 2000 fpm, round, 5000 cfm, 50 ft.
+  // 2: continues: 600 cfm, 150 ft.   3: a new path from section 1: 2000 cfm, 30 ft.
+  const std::string script = kNewJob + "3{Enter}2000{Enter}{Enter}1{Enter}" +
+                             "5000{Enter}50{Enter}{Esc}{Enter}" + kAcceptAndContinue +
+                             "600{Enter}150{Enter}{Esc}{Enter}A{Enter}{Enter}y{Enter}1{Enter}" +
+                             "2000{Enter}30{Enter}{Esc}{Enter}" + kAcceptAndEnd;
+  const RunResult run = run_qavo(fresh_folder("section_sr_branch"), script);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  const std::string work = run.file("WORKFILE.DAT");
+  ASSERT_EQ(last_section_no(work), 3);
+  const SectionFields s1 = section(work, 1), s2 = section(work, 2), s3 = section(work, 3);
+  EXPECT_EQ(s3.PrevSectionNo, 1);
+  const float from_origin = static_regain_diameter(2000, 30, s1.ActualVelocity);
+  const float from_last = static_regain_diameter(2000, 30, s2.ActualVelocity);
+  ASSERT_GT(std::fabs(from_origin - from_last), 1.0f) << "the case must tell the two apart";
+  // The offered standard diameter (the nearest inch) follows section 1's velocity.
+  EXPECT_NEAR(s3.SizeA, std::floor(from_origin + 0.499f), 0.01f)
+      << "from section 1: " << from_origin << ", from section 2: " << from_last;
+}
+
+}  // namespace
+}  // namespace qavo::scenarios
