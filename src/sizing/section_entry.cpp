@@ -71,6 +71,11 @@ struct Entry {
   PreviousValues previous;
   FieldRequest form;
   float path_start = 0;
+  // The section whose Equal Friction rate was derived from its design
+  // velocity, and that rate: sized again, the section derives it anew from its
+  // present air flow; later sections keep it.
+  int rate_derived_in = 0;
+  float derived_rate = 0;
   bool left_with_escape = false;
   bool fittings_panel_shown = false;
   shell::StatusValues status;  // results the status panel shows
@@ -398,10 +403,18 @@ bool size_section_now(Entry& e, int S) {
   };
   // Equal Friction fixed by a velocity: the friction rate of that velocity
   // at this air flow, kept for the sections that follow.
+  if (in.SizingMethod == job::kEqualFriction && e.rate_derived_in == S &&
+      in.DesignFrictionRate == e.derived_rate)
+    in.DesignFrictionRate = 0;
+  const bool deriving = in.SizingMethod == job::kEqualFriction && in.DesignFrictionRate == 0.0f;
   if (const Refusal r = derive_design_friction_rate(in); r != Refusal::kNone) {
     // A friction rate of 0 typed directly reads like "by a velocity" of 0:
     // the engineer of an Equal Friction section is told about the rate.
     return refuse(r == Refusal::kNoDesignVelocity ? Refusal::kNoFrictionRate : r);
+  }
+  if (deriving) {
+    e.rate_derived_in = S;
+    e.derived_rate = in.DesignFrictionRate;
   }
 
   job::Section s = in;
@@ -471,8 +484,9 @@ bool new_path_question(Entry& e, int S, int& prev_for_next) {
       print(e, 18, 14, std::string(53, ' '));
       continue;
     }
-    ++e.PathNo;
     prev_for_next = static_cast<int>(base::val(request.Value));
+    // A "new path" from the section just entered goes on along the same path.
+    if (prev_for_next != S) ++e.PathNo;
     return true;
   }
 }

@@ -409,3 +409,43 @@ TEST(SectionEntryScenario, StaticRegainBranchRegainsFromTheSectionItLeaves) {
 
 }  // namespace
 }  // namespace qavo::scenarios
+
+namespace qavo::scenarios {
+namespace {
+
+float friction_coefficient(float Q) { return 0.039f * (3.258096f - std::log(std::log(Q))); }
+float diameter_for_velocity(float Q, float V) { return std::sqrt(Q / (kPi * V) * 576.0f); }
+
+TEST(SectionEntryScenario, FrictionRateFixedByAVelocityFollowsTheSectionsAirFlow) {
+  // Section 1: Equal Friction by a velocity of 1500 fpm, round, 1000 cfm; at the
+  // review its air flow becomes 5000 cfm. Section 2 (2000 cfm) keeps the rate.
+  const std::string script = kNewJob + "1{Enter}2{Enter}1500{Enter}{Enter}1{Enter}" +
+                             "1000{Enter}50{Enter}" + kNoFittings + "{Enter}" +
+                             "1{Enter}5000{Enter}{Snap}{Enter}" + kAcceptAndContinue +
+                             "2000{Enter}50{Enter}" + kNoFittings + "{Snap}{Enter}" + kAcceptAndEnd;
+  const RunResult run = run_qavo(fresh_folder("section_rate_by_velocity"), script);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.screen_count(), 3u);
+  // 5000 cfm at 1500 fpm: D = sqrt(5000 / (pi 1500) x 576) = 24.7 in.
+  EXPECT_NE(run.screen(0).find("Calculated Diameter = 24.7 "), std::string::npos) << run.screen(0);
+  // Section 2 at that friction rate, not at 1500 fpm (which would be 15.6 in.).
+  const float D1 = diameter_for_velocity(5000, 1500);
+  const float rate = 5000 / std::pow(D1, 5.0f) * 5000 * friction_coefficient(5000);
+  const float D2 = std::pow(2000 * 2000 * friction_coefficient(2000) / rate, 0.2f);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "Calculated Diameter = %.1f ",
+                static_cast<double>(std::floor(D2 * 10 + 0.5f) / 10));
+  EXPECT_NE(run.screen(1).find(expected), std::string::npos) << expected << "\n" << run.screen(1);
+  EXPECT_NEAR(section(run.file("WORKFILE.DAT"), 2).DesignFrictionRate, rate, 0.006f);
+}
+
+TEST(SectionEntryScenario, ANewPathFromTheSectionJustEnteredStaysOnItsPath) {
+  const std::string script = kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" +
+                             kNoFittings + "{Enter}A{Enter}{Enter}y{Enter}1{Enter}{Snap}";
+  const RunResult run = run_qavo(fresh_folder("section_new_path_self"), script);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(screen_text(run.screen(0), 7, 14, 21), "Path # 1, Section # 2");
+}
+
+}  // namespace
+}  // namespace qavo::scenarios
