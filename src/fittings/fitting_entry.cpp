@@ -337,7 +337,9 @@ void ashrae_entry(Entry& e) {
     e.message("SCREENS.DAT not found - numbered fittings cannot be entered");
     return;
   }
-  if (e.ctx.SectionEntryMode == shell::EntryMode::kChange) {
+  // A section that already has numbered fittings gets the list to change
+  // them, in every mode: starting again from slot 1 would drop them unseen.
+  if (e.ctx.SectionEntryMode == shell::EntryMode::kChange || e.section.AshraeFittingCount > 0) {
     reenter(e, screens);
   } else {
     first_entry(e, screens);

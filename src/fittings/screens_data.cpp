@@ -84,7 +84,11 @@ std::optional<ValueDescriptor> parse_descriptor(const std::string& text, int val
     ValueField field;
     const std::string width = d.widths.substr(static_cast<std::size_t>(3 * n - 3), 2);
     field.width = static_cast<int>(base::val(width));
-    if (field.width < 1) return fail("width " + std::to_string(n) + " is not 1 to 99");
+    // A width of 0 after the first value ends the form early; the first
+    // value and the review prompt need a field.
+    const bool may_end_early = n > 1 && n < entries;
+    if (field.width < (may_end_early ? 0 : 1))
+      return fail("width " + std::to_string(n) + " is not 1 to 99");
     field.min = base::val(d.ranges.substr(static_cast<std::size_t>(10 * n - 10), 4));
     field.max = base::val(d.ranges.substr(static_cast<std::size_t>(10 * n - 5), 4));
     if (field.max > 0 && field.min > field.max)

@@ -294,10 +294,24 @@ TEST(FittingEntryNumbers, SixFittingsThenThatMakesSix) {
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(number_of(run.section.fittings[static_cast<std::size_t>(n)]), "6." + std::to_string(10 + n));
 }
 
-TEST(FittingEntryNumbers, EnteringAgainFromSlotOneDropsTheOldSlotsBehindIt) {
+TEST(FittingEntryNumbers, ASectionWithFittingsGetsTheListToChangeThem) {
+  // Choosing numbered fittings again lists the section's fittings instead of
+  // starting from slot 1, which would drop them unseen.
   EntryRun run;
   for (int n = 1; n <= 4; ++n) run.section.fittings[static_cast<std::size_t>(n)] = fitting(3, n);
   run.section.AshraeFittingCount = 4;
+  run.enter("4{Enter}{Snap}{Esc}{Esc}");
+  EXPECT_NE(run.snap(0).row_text(19).find("Reenter which -"), std::string::npos);
+  EXPECT_EQ(run.section.AshraeFittingCount, 4);
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(number_of(run.section.fittings[static_cast<std::size_t>(n)]), "3." + std::to_string(n));
+}
+
+TEST(FittingEntryNumbers, ANewListDropsOldSlotsBehindIt) {
+  // Slots the section no longer counts are not sized or shown with the new list.
+  EntryRun run;
+  for (int n = 1; n <= 4; ++n) run.section.fittings[static_cast<std::size_t>(n)] = fitting(3, n);
+  run.section.AshraeFittingCount = 0;
   run.enter("4{Enter}6.11{Enter}1{Enter}{Enter}y{Enter}6.12{Enter}2{Enter}{Enter}y{Enter}{Enter}{Esc}");
   EXPECT_EQ(run.section.AshraeFittingCount, 2);
   EXPECT_EQ(number_of(run.section.fittings[2]), "6.12");
