@@ -211,6 +211,22 @@ void finish_table(Reader& r, TableSource& t, const std::vector<std::vector<float
     }
     fill_along(grid, n, sorted, axis - 1);
   }
+  if (t.rerefer != 0) {
+    if (t.rerefer < 1 || static_cast<std::size_t>(t.rerefer) > parameters) {
+      r.error(start, "rerefer names an axis the table does not have");
+      return;
+    }
+    const std::size_t a = static_cast<std::size_t>(t.rerefer - 1);
+    const std::vector<float>& printed = t.axes[a].printed;
+    for (std::size_t m = 0; m < n[2]; ++m)
+      for (std::size_t j = 0; j < n[1]; ++j)
+        for (std::size_t i = 0; i < n[0]; ++i) {
+          const std::array<std::size_t, 3> at{i, j, m};
+          const double b = printed[order[a][at[a]]];
+          float& v = grid[(m * n[1] + j) * n[0] + i];
+          v = static_cast<float>(static_cast<double>(v) * b * b);
+        }
+  }
   for (float v : grid)
     if (std::isnan(v)) {
       r.error(start, fill.empty() ? "a cell is not printed (\"-\") and the table has no fill"
@@ -418,6 +434,10 @@ void read_fittings_text(const std::string& file, const std::string& text, Source
         if (!v) r.error(r.line, "not a factor: \"" + w + "\"");
         else scale3.push_back(*v);
       }
+    } else if (key == "rerefer") {
+      auto a = parse_int(rest);
+      if (!a || *a < 1 || *a > 3) r.error(r.line, "rerefer takes one axis number, 1 to 3");
+      else table.rerefer = *a;
     } else if (key == "note") {
       table.notes.push_back(rest);
     } else if (key == "choice") {
@@ -729,6 +749,9 @@ std::string build_docs(const Sources& sources) {
         o << "- parameter " << a + 1 << ": kind " << t.axes[a].kind << " (" << kind_formula(t.axes[a].kind)
           << ") = " << t.axes[a].label << ", " << t.spec.axes[a].size() << " breakpoints: "
           << number_list(t.spec.axes[a]) << "\n";
+      if (t.rerefer != 0)
+        o << "- Choice: stored C = the source's C x (parameter " << t.rerefer
+          << " as printed)^2, re-referred from the velocity pressure of the small end to that of the section, the large end.\n";
       for (const std::string& n : t.notes) o << "- " << n << "\n";
       for (const std::string& c : t.choices) o << "- Choice: " << c << "\n";
       o << "\n";

@@ -5,14 +5,18 @@
 // data/fittings: blocks of lines, "#" starts a comment line.
 //   fitting G.NN / name / shapes / values / note ... / end
 //   table G.NN [variant V] / source / code C / axisN KIND LABEL : b b b [| recip]
-//     / [fill A [A]] / [scale3 k k ...] / row v v v ... / note / choice / end
+//     / [fill A [A]] / [scale3 k k ...] / [rerefer A] / row v v v ... / note
+//     / choice / end
 //   Rows run along parameter 1; one row per breakpoint of parameter 2 (in the
 //   order written), plane after plane of parameter 3. "-" is a cell the source
 //   does not print (filled by the "fill" axes: straight-line interpolation
 //   between known cells, the nearest known cell beyond them); "inf" is written
 //   as 1000000. "recip" writes each printed breakpoint b at 1 / b. With
 //   "scale3", the rows are one plane, repeated for every breakpoint of
-//   parameter 3 and multiplied by its factor.
+//   parameter 3 and multiplied by its factor. "rerefer A" multiplies every
+//   value, after filling, by the square of its printed breakpoint on axis A (an
+//   area ratio large / small): a C printed for the velocity pressure of the
+//   small end becomes the C of the large end.
 // data/screens: "screen S fitting G.NN / title / subtitle / value PROMPT | WIDTH
 //   | MIN | MAX / end" and "menu S / title / line TEXT / end".
 #pragma once
@@ -54,6 +58,7 @@ struct TableSource {
   std::string source;
   std::vector<AxisSource> axes;
   std::vector<std::string> notes, choices;
+  int rerefer = 0;  // axis whose printed breakpoint squared multiplies C, 0 none
   fittings::TableSpec spec;  // as written to the file
   std::string where;
 };

@@ -303,6 +303,7 @@ TEST(FittingSources, MalformedLinesAreRefusedWithFileAndLine) {
       {"table 3.01 variant 1\n", "t.txt:1", "no table variant 1"},
       {"fitting 3.01\nname X\ncolour red\nend\n", "t.txt:3", "unknown line"},
       {"table 3.01\nsource S\ncode 1\naxis1 21 r/D : .5 x\n", "t.txt:4", "not a breakpoint"},
+      {"table 3.01\nsource S\ncode 1\naxis1 21 r/D : .5 1\nrerefer 2\nrow .2 .7\nend\n", "t.txt:1", "rerefer names an axis"},
   };
   for (const Case& c : cases) {
     tools::Sources sources;

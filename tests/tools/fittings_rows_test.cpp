@@ -2,13 +2,15 @@
 // FITTINGS.DAT: the entered values put the look-up on a breakpoint of the
 // fitting's source table, and the expected C (and Cbr for junctions) is the
 // number SMACNA (HVAC Systems Duct Design, 1990, Tables 14-10 to 14-18) prints
-// in that cell. A wrong parameter kind, value order, table number or a
+// in that cell (for the diverging transitions re-referred to their large end,
+// times (A1/A)^2). A wrong parameter kind, value order, table number or a
 // transposed table moves the look-up off that cell.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/numbers.h"
@@ -59,6 +61,13 @@ struct Row {
 
 constexpr int kEx = job::kExhaust;
 
+// A diverging transition entered in its large end at area ratio A1/A = ratio:
+// SMACNA's C (small end) re-referred to the section, printed x ratio^2.
+Row transition(const char* fitting, const char* cell, const SectionGeometry& g, std::vector<float> p, float printed,
+               float ratio, float tolerance = 0.0005f) {
+  return {fitting, cell, g, std::move(p), printed * ratio * ratio, kNone, tolerance * ratio * ratio};
+}
+
 std::vector<Row> rows() {
   const SectionGeometry R = round_duct(12, 2000);       // A 113.1, Q 1570.8, Re/10^4 20.5
   const SectionGeometry Rx = round_duct(12, 2000, kEx);
@@ -108,20 +117,21 @@ std::vector<Row> rows() {
       {"3.15", "14-18L no vanes, V <= 1200, L/H 1", rect_duct(24, 12, 1000), {12, 12, 4}, 5.26f},
       {"3.15", "14-18L no vanes, V > 1200, L/H 1", rect_duct(24, 12, 1500), {12, 12, 4}, 6.22f},
       {"3.15", "14-18L single-blade vanes, L/H 2", rect_duct(24, 12, 1500), {24, 12, 1}, 0.77f},
-      // Group 4, diverging transitions (14-11); the section is the large end
-      {"4.01", "14-11A Re .5x10^5, A1/A 4, 30 deg", R, {30, AR / 4}, 0.46f},
-      {"4.02", "14-11A Re 2x10^5, A1/A 2, 45 deg", R, {45, AR / 2}, 0.28f},
-      {"4.03", "14-11A Re 6x10^5, A1/A 16, 60 deg", R, {60, AR / 16}, 0.79f},
-      {"4.04", "14-11B A1/A 6, 90 deg", X, {90, AX / 6}, 0.76f},
-      {"4.05", "14-11E A1/A 4, 20 deg", X, {20, AX / 4}, 0.25f},
-      {"4.06", "14-11B A1/A 10, 45 deg", X, {45, AX / 10}, 0.7f},
+      // Group 4, diverging transitions (14-11); the section is the large end, so
+      // the stored C is the printed C (small end) x (A1/A)^2.
+      transition("4.01", "14-11A Re .5x10^5, A1/A 4, 30 deg", R, {30, AR / 4}, 0.46f, 4),
+      transition("4.02", "14-11A Re 2x10^5, A1/A 2, 45 deg", R, {45, AR / 2}, 0.28f, 2),
+      transition("4.03", "14-11A Re 6x10^5, A1/A 16, 60 deg", R, {60, AR / 16}, 0.79f, 16),
+      transition("4.04", "14-11B A1/A 6, 90 deg", X, {90, AX / 6}, 0.76f, 6),
+      transition("4.05", "14-11E A1/A 4, 20 deg", X, {20, AX / 4}, 0.25f, 4),
+      transition("4.06", "14-11B A1/A 10, 45 deg", X, {45, AX / 10}, 0.7f, 10),
       // 1.13 sqrt(A/4) = 6.009 in., so the angle is 2 atan(5.99 / 6) = 89.9 deg
-      {"4.07", "14-11A Re 6x10^5, A1/A 4, 90 deg", R, {3, AR / 4}, 0.58f, kNone, 0.002f},
-      {"4.08", "14-11F 20 deg, A1/A 2", X, {20, AX / 2}, 0.1f},
-      {"4.09", "14-11G 30 deg, A1/A 3", X, {30, AX / 3}, 0.33f},
-      {"4.10", "14-11H 10 deg, A1/A 4", X, {10, AX / 4}, 0.14f},
-      {"4.11", "14-11I 35 deg, A1/A 1.5", X, {35, AX / 1.5f}, 0.15f},
-      {"4.12", "14-11J 25 deg, A1/A 2.5", X, {25, AX / 2.5f}, 0.55f},
+      transition("4.07", "14-11A Re 6x10^5, A1/A 4, 90 deg", R, {3, AR / 4}, 0.58f, 4, 0.002f),
+      transition("4.08", "14-11F 20 deg, A1/A 2", X, {20, AX / 2}, 0.1f, 2),
+      transition("4.09", "14-11G 30 deg, A1/A 3", X, {30, AX / 3}, 0.33f, 3),
+      transition("4.10", "14-11H 10 deg, A1/A 4", X, {10, AX / 4}, 0.14f, 4),
+      transition("4.11", "14-11I 35 deg, A1/A 1.5", X, {35, AX / 1.5f}, 0.15f, 1.5f),
+      transition("4.12", "14-11J 25 deg, A1/A 2.5", X, {25, AX / 2.5f}, 0.55f, 2.5f),
       // Group 5, converging transitions (14-12); the section is the small end
       {"5.01", "14-12A A1/A 4, 90 deg", Rx, {90, 4 * AR}, 0.17f},
       {"5.01", "14-12A A1/A 4, 15-40 deg column", Rx, {30, 4 * AR}, 0.04f},
@@ -233,6 +243,51 @@ TEST_F(FittingRows, InterpolatesBetweenPrintedCells) {
   // 14-18E at L/R .3 (one blade of 21.6 in. over a 72 in. perimeter): 45 deg
   // lies halfway between 5.0 (40) and 9.0 (50).
   EXPECT_NEAR(compute("7.05", rect_duct(24, 12, 2000), {45, 1, 21.6f}).first, 7.0f, 1e-3f);
+  // 14-12B K, printed 1.0 at A/A1 0 (a plenum) and .85 at .2, runs straight in
+  // A/A1 between them, times Co .18 (L/D .1, 60 deg): K .925 at A1/A 10, .975
+  // at 30 (within 1 %), not the .85 of A1/A 5.
+  const SectionGeometry Rx = round_duct(12, 2000, kEx);
+  EXPECT_NEAR(compute("5.02", Rx, {60, 1.2f, 10 * Rx.A}).first, 0.925f * 0.18f, 1e-4f);
+  EXPECT_NEAR(compute("5.02", Rx, {60, 1.2f, 30 * Rx.A}).first, 0.975f * 0.18f, 0.01f * 0.975f * 0.18f);
+}
+
+// A diverging transition's drop, C x VP of the section (the large end), is the
+// printed C times the velocity pressure of the small end, which runs faster by
+// A1/A: at A1/A 2 the section's C is 4 x the printed one, at 4 it is 16 x.
+TEST_F(FittingRows, DivergingTransitionsDropThePrintedCTimesTheSmallEndsVelocityPressure) {
+  const SectionGeometry R = round_duct(12, 2000), X = rect_duct(24, 12, 2000);
+  struct Case {
+    const char* fitting;
+    const char* cell;
+    SectionGeometry g;
+    std::vector<float> p;
+    float printed;  // SMACNA's C at this ratio, for the small end
+    float ratio;    // A1/A
+    float relative = 1e-3f;
+  };
+  const Case cases[] = {
+      {"4.02", "14-11A Re 2x10^5, A1/A 2, 45 deg", R, {45, R.A / 2}, 0.28f, 2},
+      {"4.04", "14-11B A1/A 2, 30 deg", X, {30, X.A / 2}, 0.25f, 2},
+      {"4.10", "14-11H A1/A 2, 15 deg", X, {15, X.A / 2}, 0.15f, 2},
+      {"4.12", "14-11J A1/A 4, 30 deg", X, {30, X.A / 4}, 0.69f, 4},
+      // Between printed ratios: the printed C interpolated in A/A1 between A1/A
+      // 2 (.32) and 4 (.46), within 5 % (a straight line between the re-referred
+      // C at 2 and 4 alone would read 50 % high here).
+      {"4.01", "14-11A Re .5x10^5, A1/A 2.8, 30 deg", R, {30, R.A / 2.8f}, 0.32f + 0.14f * (0.5f - 1 / 2.8f) / 0.25f,
+       2.8f, 0.05f},
+      // Beyond the printed ratios the C of the small end holds: ">= 16" in 14-11A,
+      // the last printed A1/A 4 in 14-11G.
+      {"4.03", "14-11A Re 6x10^5, A1/A >= 16 at 25, 60 deg", R, {60, R.A / 25}, 0.79f, 25},
+      {"4.09", "14-11G 30 deg, A1/A 4 held at 6", X, {30, X.A / 6}, 0.35f, 6},
+      // Equal ends: no expansion, no loss.
+      {"4.05", "A1/A 1, 45 deg", X, {45, X.A}, 0, 1},
+  };
+  auto vp = [](float v) { return (v / 4005.0f) * (v / 4005.0f); };
+  for (const Case& c : cases) {
+    const float drop = compute(c.fitting, c.g, c.p).first * vp(c.g.V);
+    const float expected = c.printed * vp(c.g.V * c.ratio);
+    EXPECT_NEAR(drop, expected, c.relative * expected + 1e-6f) << c.fitting << " " << c.cell;
+  }
 }
 
 TEST_F(FittingRows, AppliesTheAngleReynoldsScreenAndPositionCorrections) {
