@@ -233,13 +233,13 @@ void finish_table(Reader& r, TableSource& t, const std::vector<std::vector<float
                                   : "a cell is still empty after filling");
       return;
     }
-  t.spec.ExtraAxes = static_cast<int>(parameters) - 1;
+  t.layout.ExtraAxes = static_cast<int>(parameters) - 1;
   for (std::size_t a = 0; a < parameters; ++a) {
-    t.spec.axes[a] = sorted[a];
-    t.spec.kinds[a] = t.axes[a].kind;
+    t.layout.axes[a] = sorted[a];
+    t.layout.kinds[a] = t.axes[a].kind;
   }
-  t.spec.values = grid;
-  const std::string why = fittings::check_table(t.spec);
+  t.layout.values = grid;
+  const std::string why = fittings::check_table(t.layout);
   if (!why.empty()) r.error(start, why);
 }
 
@@ -366,7 +366,7 @@ void read_fittings_text(const std::string& file, const std::string& text, Source
       static const std::vector<int> codes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15};
       if (!c || std::find(codes.begin(), codes.end(), *c) == codes.end())
         r.error(r.line, "correction code must be one of 0-11 or 15");
-      else table.spec.CorrectionCode = *c;
+      else table.layout.CorrectionCode = *c;
       have_code = true;
     } else if (key.rfind("axis", 0) == 0 && key.size() == 5) {
       const int axis = key[4] - '0';
@@ -667,9 +667,9 @@ Sources read_sources(const std::string& fittings_dir, const std::string& screens
 }
 
 std::string build_fittings_bytes(const Sources& sources) {
-  std::vector<fittings::TableSpec> specs;
-  for (const TableSource& t : sources.tables) specs.push_back(t.spec);
-  return fittings::build_fittings_file(specs);
+  std::vector<fittings::TableSpec> layouts;
+  for (const TableSource& t : sources.tables) layouts.push_back(t.layout);
+  return fittings::build_fittings_file(layouts);
 }
 
 std::string build_screens_file(const Sources& sources) {
@@ -744,11 +744,11 @@ std::string build_docs(const Sources& sources) {
       const int number = table_number(g, k, v);
       const TableSource& t = sources.tables[static_cast<std::size_t>(number - 1)];
       o << "Table " << number << (v ? " (variant " + std::to_string(v) + ")" : "") << ": " << t.source
-        << "; code " << t.spec.CorrectionCode << ".\n\n";
+        << "; code " << t.layout.CorrectionCode << ".\n\n";
       for (std::size_t a = 0; a < t.axes.size(); ++a)
         o << "- parameter " << a + 1 << ": kind " << t.axes[a].kind << " (" << kind_formula(t.axes[a].kind)
-          << ") = " << t.axes[a].label << ", " << t.spec.axes[a].size() << " breakpoints: "
-          << number_list(t.spec.axes[a]) << "\n";
+          << ") = " << t.axes[a].label << ", " << t.layout.axes[a].size() << " breakpoints: "
+          << number_list(t.layout.axes[a]) << "\n";
       if (t.rerefer != 0)
         o << "- Choice: stored C = the source's C x (parameter " << t.rerefer
           << " as printed)^2, re-referred from the velocity pressure of the small end to that of the section, the large end.\n";

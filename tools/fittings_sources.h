@@ -59,7 +59,7 @@ struct TableSource {
   std::vector<AxisSource> axes;
   std::vector<std::string> notes, choices;
   int rerefer = 0;  // axis whose printed breakpoint squared multiplies C, 0 none
-  fittings::TableSpec spec;  // as written to the file
+  fittings::TableSpec layout;  // as written to the file
   std::string where;
 };
 

@@ -149,10 +149,10 @@ TEST_F(CompiledFittings, EverySingleReadsBackAsCompiled) {
   // MBF round trip: breakpoints and coefficients as the compiler built them.
   for (int s = 1; s <= 115; ++s) {
     const Layout t = layout(s);
-    const TableSpec& spec = sources_.tables[static_cast<std::size_t>(s - 1)].spec;
+    const TableSpec& layout = sources_.tables[static_cast<std::size_t>(s - 1)].layout;
     int record = t.header + 1;
     for (int a = 0; a < t.parameters; ++a) {
-      const auto& axis = spec.axes[static_cast<std::size_t>(a)];
+      const auto& axis = layout.axes[static_cast<std::size_t>(a)];
       for (std::size_t i = 0; i < axis.size(); ++i)
         EXPECT_EQ(data_.single(record + static_cast<int>(i / 12), static_cast<int>(i % 12) + 1), axis[i])
             << "table " << s;
@@ -160,9 +160,9 @@ TEST_F(CompiledFittings, EverySingleReadsBackAsCompiled) {
     }
     const int n1 = t.counts[0];
     const int per_row = t.parameters == 3 ? 1 : (n1 + 11) / 12;
-    for (std::size_t v = 0; v < spec.values.size(); ++v) {
+    for (std::size_t v = 0; v < layout.values.size(); ++v) {
       const int row = static_cast<int>(v) / n1, i = static_cast<int>(v) % n1;
-      EXPECT_EQ(data_.single(record + row * per_row + i / 12, i % 12 + 1), spec.values[v])
+      EXPECT_EQ(data_.single(record + row * per_row + i / 12, i % 12 + 1), layout.values[v])
           << "table " << s << " value " << v;
     }
   }
