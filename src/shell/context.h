@@ -113,8 +113,9 @@ void set_colour_scheme(SharedContext& ctx, bool colour);
 void build_shared_context(SharedContext& ctx, bool colour);
 
 // Where a data file (FITTINGS.DAT, SCREENS.DAT, QAVO.MSG) is found: the folder
-// named with --data, else the current folder, beside the executable, the
-// installed share folder. Returns an empty path when it is nowhere.
+// named with --data, else the current folder, beside the executable,
+// ../share/qavo from the executable, the configured share folder. Returns an
+// empty path when it is nowhere.
 std::filesystem::path find_data_file(const SharedContext& ctx, const std::string& name);
 
 }  // namespace qavo::shell
