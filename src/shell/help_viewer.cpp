@@ -43,6 +43,7 @@ void show_help(SharedContext& ctx, int number) {
   ctx.window_store.save(screen, whole, 1, 0, ctx.AttrNormal);
   const bool cursor_was_visible = screen.cursor_visible();
   const int cursor_row = screen.cursor_row(), cursor_col = screen.cursor_col();
+  // Row 25 is kept too, so the key legend comes back with the screen.
   const std::vector<platform::Cell> legend = [&] {
     std::vector<platform::Cell> cells;
     for (int col = 1; col <= 80; ++col) cells.push_back(screen.at(25, col));
@@ -63,7 +64,7 @@ void show_help(SharedContext& ctx, int number) {
   std::vector<std::string> lines;
   if (entry.first_record >= 1) lines = read_message_lines(file, entry.first_record);
   file.close();
-  if (entry.first_record < 1 || lines.empty()) {
+  if (entry.first_record < 1) {
     put_back();
     return;
   }

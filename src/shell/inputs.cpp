@@ -222,10 +222,8 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
             request.MinValue = range_min(request.Ranges, request.Item);
             request.MaxValue = range_max(request.Ranges, request.Item);
             const float value = base::val(result);
-            const std::string trimmed = base::trim(result);
             const bool accept_letter =
-                t == kTypePrompt && !trimmed.empty() &&
-                (trimmed.back() == 'A' || trimmed.back() == 'a');
+                t == kTypePrompt && !result.empty() && (result.back() == 'A' || result.back() == 'a');
             if (request.MaxValue > 0 && (value < request.MinValue || value > request.MaxValue) &&
                 !accept_letter) {
               message(ctx, request, "out of range (press any key)");
@@ -249,6 +247,8 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
   }
 }
 
+// The caller's width and type lists are given back afterwards: no caller
+// wants the one-character lists the question uses.
 void yes_no_operation(SharedContext& ctx, FieldRequest& request) {
   const int row = request.Row, col = request.Col, item = request.Item;
   const std::string widths = request.Widths, types = request.Types;
@@ -285,6 +285,9 @@ void INPUTS(SharedContext& ctx, FieldRequest& request) {
   ctx.FKey = 0;
   request.FKeyLine = 0;
   switch (request.SZ) {
+    case kReadKey:
+      ctx.KeyNo = classify(ctx, request, read_key(ctx));
+      return;
     case kShowText:
       show_value(ctx, request, ctx.AttrNormal);
       ctx.screen().show_cursor(false);

@@ -111,6 +111,14 @@ TEST_F(HelpViewer, FullLastPageAndEscapeWhileAPageWaits) {
   EXPECT_EQ(row_of(shown[0], "line 1 "), 0) << "Escape puts the screen back at once";
 }
 
+TEST_F(HelpViewer, AMessageWithoutLinesShowsAnEmptyPage) {
+  write_messages({{60, {}}});
+  ScriptedMachine m;
+  const auto shown = run_help(60, "{Snap}x", m);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(row_of(shown[0], "Press any key."), 13);  // T = 10 for no lines
+}
+
 TEST_F(HelpViewer, LongLinesStayInsideTheFrame) {
   write_messages({{50, {std::string(67, 'a') + "TAIL"}}});
   ScriptedMachine m;

@@ -71,6 +71,9 @@ const FieldCase kFieldCases[] = {
     {"PromptRefusesOtherLetters", kWidths, kTypes, kRanges, 5, "A", "b2{Enter}", "2", kKeyEnter, 5},
     {"WidePromptPreset", " 2", " 1", "   1,  11", 1, " A", "{Enter}", " A", kKeyEnter, 1},
     {"WidePromptNumber", " 2", " 1", "   1,  11", 1, " A", "11{Enter}", "11", kKeyEnter, 1},
+    // Only a result ending in A is let through the range: "A" and a blank is not.
+    {"PromptLetterThenBlankOutOfRange", " 2", " 1", "   1,  11", 1, " A", "A{Tab}{Enter}x{Enter}",
+     " A", kKeyEnter, 1},
 };
 
 class FieldInputTable : public ::testing::TestWithParam<FieldCase> {};
@@ -245,6 +248,17 @@ TEST(Inputs, CharactersOutsideTheAcceptedRangeAreRefused) {
   request.Types = " 0";
   field_input(*m.ctx, request, 1, 5, 5, "");
   EXPECT_EQ(request.Value, "  ab");
+}
+
+TEST(Inputs, ReadOneKeyClassifiesIt) {
+  ScriptedMachine m("{Esc}{F1}q");
+  FieldRequest request;
+  request.SZ = kReadKey;
+  m.ctx->KeySet = m.ctx->KeySetFull;
+  for (int expected : {kKeyEscape, kKeyF1, kKeyCharacter}) {
+    INPUTS(*m.ctx, request);
+    EXPECT_EQ(m.ctx->KeyNo, expected);
+  }
 }
 
 TEST(Inputs, CentredTextsAndBadOperations) {
