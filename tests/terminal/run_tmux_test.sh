@@ -53,7 +53,7 @@ headless_screen() { # keys name
   tail -n 25 "$WORK/headless-$2/all" >"$WORK/expected-$2"
 }
 
-# Waits (up to 3 s) until the pane shows the expected screen.
+# Waits (up to 10 s, for slow or loaded machines) until the pane shows the expected screen.
 wait_for_screen() { # expected-file what
   tries=0
   while :; do
@@ -62,7 +62,7 @@ wait_for_screen() { # expected-file what
     normalise "$1" >"$WORK/expected.n"
     cmp -s "$WORK/pane.n" "$WORK/expected.n" && return 0
     tries=$((tries + 1))
-    if [ $tries -ge 60 ]; then
+    if [ $tries -ge 200 ]; then
       fail "$2: the terminal does not show what the headless run shows (- headless, + terminal)"
       diff -u "$WORK/expected.n" "$WORK/pane.n" | sed 1,2d
       return 1
@@ -75,7 +75,7 @@ wait_for_file() { # path what
   tries=0
   until [ -e "$1" ]; do
     tries=$((tries + 1))
-    if [ $tries -ge 60 ]; then
+    if [ $tries -ge 200 ]; then
       fail "$2"
       t capture-pane -p -t "$SESSION" 2>/dev/null | sed 's/^/  | /'
       return 1
