@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "fittings/fitting_entry.h"
 #include "fittings/ftgcalcs.h"
+#include "job/paths.h"
 #include "shell/forms.h"
 #include "shell/inputs.h"
 #include "shell/panels.h"
@@ -177,9 +178,8 @@ job::PathValues path_values(const Entry& e, int P) {
 }
 
 float path_start_value(const Entry& e, int S, int PrevSectionNo) {
-  if (S <= 1 || PrevSectionNo < 1 || PrevSectionNo > job::kMaxSections) return 0.0f;
-  const job::PathValues p = path_values(e, PrevSectionNo);
-  return PrevSectionNo == S - 1 ? p.PathPressureDrop : p.BranchPathPressureDrop;
+  if (S <= 1 || PrevSectionNo < 1 || PrevSectionNo >= S) return 0.0f;
+  return job::path_start_drop(S, PrevSectionNo, path_values(e, PrevSectionNo));
 }
 
 // The form texts of a stored section: its fields as written, cut to the
@@ -764,12 +764,12 @@ void load_section(Entry& e, int S, int prev_for_next) {
 
   if (e.mode != EntryMode::kNew) {
     if (S == ctx.FirstSection) {
-      e.PathNo = 1;
-      for (int k = 2; k <= S; ++k) {
-        const int prev = k < S ? e.work.read_section_key_fields(k).PrevSectionNo : in.PrevSectionNo;
-        if (prev != k - 1) ++e.PathNo;
-      }
-    } else if (e.mode == EntryMode::kChange && in.PrevSectionNo != S - 1) {
+      std::vector<int> prev(static_cast<std::size_t>(S) + 1, 0);
+      for (int k = 2; k < S; ++k)
+        prev[static_cast<std::size_t>(k)] = e.work.read_section_key_fields(k).PrevSectionNo;
+      prev[static_cast<std::size_t>(S)] = in.PrevSectionNo;
+      e.PathNo = job::path_number(prev, S);
+    } else if (e.mode == EntryMode::kChange && job::begins_path(S, in.PrevSectionNo)) {
       ++e.PathNo;
     }
   }

@@ -1,0 +1,112 @@
+#include "menu/main_program.h"
+
+#include <filesystem>
+#include <string>
+
+#include "fittings/fittings_data.h"
+#include "job/job_inputs.h"
+#include "job/workfile.h"
+#include "jobfiles/filesave.h"
+#include "platform/clock.h"
+#include "reports/print.h"
+#include "review/review_menu.h"
+#include "shell/inputs.h"
+#include "shell/main_menu.h"
+#include "shell/screen_ops.h"
+#include "sizing/section_entry.h"
+
+namespace qavo::menu {
+
+namespace {
+
+// The job-file name from the work file's header; a missing work file is
+// created empty, so the job last worked on is found again at the next start.
+void read_job_file_line(shell::SharedContext& ctx) {
+  job::WorkFile work;
+  if (!work.open(ctx.machine.work_dir).empty()) return;
+  ctx.JobFileName = work.read_header().JobFileName;
+}
+
+// "1) New Job Inputs" after the erase question was answered Y.
+void new_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
+  job::WorkFile work;
+  std::string error = work.start_new(ctx.machine.work_dir);
+  if (error.empty()) {
+    ctx.JobFileName.clear();
+    ctx.Attr = ctx.AttrNormal;
+    shell::print_at(ctx, 6, 32, std::string(48, ' '));
+    // Blank header records first, so a job left before its inputs are
+    // accepted reads as blanks rather than as holes in the file.
+    error = work.write_blank_record(1);
+    if (error.empty()) error = work.write_blank_record(2);
+    if (error.empty()) error = work.write_job_file_name("");
+  }
+  if (!error.empty()) {
+    request.MessageRow = shell::kMenuMessageRow;
+    shell::show_message(ctx, request, "Cannot start a new job - " + error + " (press any key)");
+    return;
+  }
+  job::L20000(ctx, work);
+  if (ctx.KeyNo == shell::kKeyEscape || ctx.FKey == 5) {
+    work.close();
+    return;
+  }
+  // FITTINGS.DAT is read once for the whole entry; without it the numbered
+  // fittings cannot be computed, which sizing says when it meets one.
+  fittings::FittingsData fittings_data;
+  const std::filesystem::path fittings_file = shell::find_data_file(ctx, "FITTINGS.DAT");
+  if (!fittings_file.empty()) fittings_data.load(fittings_file.string());
+  ctx.SectionEntryMode = shell::EntryMode::kNew;
+  sizing::section_entry(ctx, work, fittings_data);
+  work.close();
+}
+
+}  // namespace
+
+void run_main_program(shell::SharedContext& ctx) {
+  shell::FieldRequest request;
+  if (platform::os_version().major < 2) {
+    shell::clear_screen(ctx);
+    shell::print_at(ctx, 11, 16, "Sorry - this program requires DOS 2.00 or later!");
+  }
+  read_job_file_line(ctx);
+  bool redraw = true;
+  for (;;) {
+    if (redraw) shell::draw_main_menu(ctx);
+    redraw = false;
+    const int choice = shell::select_menu_choice(ctx, request);
+    ctx.MenuChoice = choice;
+    switch (choice) {
+      case 1:
+        ctx.HighChar = 'z';
+        if (!shell::confirm_work_file_erase(ctx, request)) break;
+        new_job_inputs(ctx, request);
+        redraw = true;
+        break;
+      case 2:
+        ctx.HighChar = 'z';
+        review::change_job_inputs(ctx, request);
+        break;
+      case 3:
+        redraw = reports::PRINT(ctx, request, reports::PrintMode::kDisplay) ==
+                 reports::PrintEnd::kRedrawMenu;
+        break;
+      case 4:
+        redraw = reports::PRINT(ctx, request, reports::PrintMode::kReport) ==
+                 reports::PrintEnd::kRedrawMenu;
+        break;
+      case 5:
+        redraw = reports::PRINT(ctx, request, reports::PrintMode::kPartsList) ==
+                 reports::PrintEnd::kRedrawMenu;
+        break;
+      case 6:
+        jobfiles::FILESAVE(ctx, request);
+        break;
+      default:
+        shell::show_program_end(ctx);
+        return;
+    }
+  }
+}
+
+}  // namespace qavo::menu
