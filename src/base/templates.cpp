@@ -1,5 +1,6 @@
 #include "base/templates.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -54,18 +55,26 @@ std::size_t screen_field(std::string& out, float value, const NumberField& field
   return 0;
 }
 
+// Decimals of the value's shortest text, never fewer than the field's own;
+// no more than a field of the given width could show.
+int value_decimals(float value, const NumberField& field, int full) {
+  const std::string digits = shortest_digits(value);
+  const std::size_t point = digits.find('.');
+  const int own = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+  return std::max(field.decimals, std::min(own, full));
+}
+
 std::size_t record_field(std::string& out, float value, const NumberField& field,
                          std::string_view pattern) {
-  std::string text = field_text(value, field);
-  if (static_cast<int>(text.size()) <= field.width) {
-    out += right_justify(text, field.width);
-    return 0;
-  }
   const std::size_t after = field.start + static_cast<std::size_t>(field.width);
   const std::size_t spare = after < pattern.size() && pattern[after] == ' ' ? 1 : 0;
   const int full = field.width + static_cast<int>(spare);
-  for (int decimals = field.decimals; decimals >= 0; --decimals) {
-    text = fixed_text(value, decimals);
+  // What the record stores is what is read back and computed from again, so
+  // the value keeps its own decimals as far as the field and its blank allow.
+  const int most = value_decimals(value, field, full);
+  std::string text;
+  for (int decimals = most; decimals >= 0; --decimals) {
+    text = decimals == field.decimals ? field_text(value, field) : fixed_text(value, decimals);
     if (static_cast<int>(text.size()) <= field.width) {
       out += right_justify(text, field.width);
       return 0;

@@ -35,13 +35,15 @@ std::vector<NumberField> number_fields(std::string_view pattern);
 std::string fill_template(std::string_view pattern, std::span<const float> values);
 std::string fill_template(std::string_view pattern, std::initializer_list<float> values);
 
-// Work-file records: the same, except that the text never moves. A value that
-// does not fit its template may also take the one blank that follows the
-// field in the template (its full record width); it is written there with as
-// many of the field's decimals as fit, the point dropped when none fit. A
-// value that not even the whole number fits is limited to the largest one the
-// full width holds (all nines, or a minus sign and nines). With one value for
-// each field the result is exactly as long as the template.
+// Work-file records: right-aligned like screens, except that the text never
+// moves and a value keeps its own decimals (those of its shortest text, never
+// fewer than the field's) as far as they fit: the field may also take the one
+// blank that follows it in the template (its full record width), and with
+// less room the value is written with as many decimals as fit, the point
+// dropped when none fit (.25 in "##### " is " 0.25 ", 1234.56 is "1234.6").
+// A value that not even the whole number fits is limited to the largest one
+// the full width holds (all nines, or a minus sign and nines). With one value
+// for each field the result is exactly as long as the template.
 std::string fill_record_template(std::string_view pattern, std::span<const float> values);
 std::string fill_record_template(std::string_view pattern, std::initializer_list<float> values);
 

@@ -73,13 +73,29 @@ TEST(FillTemplate, InitializerListMatchesSpan) {
   EXPECT_EQ(fill_template("##.## ##", {1.5f, 20.0f}), " 1.50 20");
 }
 
-TEST(FillRecordTemplate, FittingValuesAreWrittenAsOnScreen) {
+TEST(FillRecordTemplate, ValuesKeepTheirDecimalsAsFarAsTheFieldHolds) {
   const std::vector<Row> rows = {
-      {"##.## ", {12.347f}, "12.35 "},
+      // Whole numbers and values with no more decimals than the template: as on screen.
       {"#.## ", {0.0f}, "0.00 "},
       {"##### ", {-12.0f}, "  -12 "},
+      {"##.### ", {0.5f}, " 0.500 "},
+      // Fractions in a field of whole numbers, within its width.
+      {"##### ", {0.25f}, " 0.25 "},
+      {"##### ", {78.54f}, "78.54 "},
+      {"##### ", {-1.5f}, " -1.5 "},
+      {"#### ", {7.5f}, " 7.5 "},
+      // More decimals than fit: the blank is taken, then decimals are dropped.
+      {"##.## ", {12.347f}, "12.347"},
+      {"#.## ", {0.085f}, "0.085"},
+      {"##### ", {1145.9156f}, "1145.9"},
+      {"##.### ", {0.0593456f}, "0.05935"},
+      {"##### ", {12345.6f}, "12346 "},
   };
-  for (const Row& row : rows) EXPECT_EQ(fill_record_template(row.pattern, row.values), row.expected);
+  for (const Row& row : rows) {
+    const std::string text = fill_record_template(row.pattern, row.values);
+    EXPECT_EQ(text, row.expected) << row.pattern << " with " << row.values[0];
+    EXPECT_EQ(text.size(), std::string(row.pattern).size()) << row.pattern;
+  }
 }
 
 TEST(FillRecordTemplate, OverflowStaysInTheFieldAndItsBlank) {

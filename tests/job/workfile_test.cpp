@@ -319,8 +319,33 @@ TEST_F(WorkFileTest, SectionValuesRoundTripIncludingLimitsAndOverflow) {
   const Row rows[] = {
       {"round duct", [](Section& s) { s.DuctShape = kRound; s.SizeA = 14; s.SizeB = 0; },
        [](Section&) {}},
-      {"rounded to the template", [](Section& s) { s.DuctLength = 25.46f; s.PathPressureDrop = 0.12345f; },
-       [](Section& s) { s.DuctLength = 25.5f; s.PathPressureDrop = 0.123f; }},
+      // More decimals than the template shows are kept as far as the field
+      // and its blank hold them.
+      {"decimals kept",
+       [](Section& s) {
+         s.DuctLength = 25.46f;
+         s.PathPressureDrop = 0.12345f;
+         s.SizeA = 7.5f;
+         s.SizeB = 14.4f;
+         s.ActualVelocity = 1145.9f;
+         s.DesignFrictionRate = 0.085f;
+       },
+       [](Section&) {}},
+      {"decimals cut to the field",
+       [](Section& s) {
+         s.DuctLength = 25.4567f;
+         s.PathPressureDrop = 0.0593456f;
+         s.SizeB = 14.4567f;
+         s.ActualVelocity = 1145.9156f;
+         s.ActualFrictionRate = 0.08349f;
+       },
+       [](Section& s) {
+         s.DuctLength = 25.457f;
+         s.PathPressureDrop = 0.05935f;
+         s.SizeB = 14.46f;
+         s.ActualVelocity = 1145.9f;
+         s.ActualFrictionRate = 0.083f;
+       }},
       {"the sizing limits",
        [](Section& s) {
          s.PathPressureDrop = 99.999f;

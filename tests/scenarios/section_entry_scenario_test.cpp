@@ -101,7 +101,7 @@ TEST(SectionEntryScenario, ThreeSectionsOnePathEachMethodAndShapeOnce) {
   EXPECT_EQ(s1.DuctLength, 50.0f);
   EXPECT_EQ(s1.SizeA, 14.0f);
   EXPECT_EQ(s1.SizeB, 0.0f);
-  EXPECT_EQ(s1.ActualVelocity, std::floor(round_velocity(1000, 14) + 0.5f));
+  EXPECT_NEAR(s1.ActualVelocity, round_velocity(1000, 14), 0.05f) << "stored to a tenth";
   EXPECT_EQ(s1.DesignVelocity, 1000.0f);
   EXPECT_EQ(s1.DesignFrictionRate, 0.0f) << "Constant Velocity has no design friction rate";
 
@@ -111,7 +111,7 @@ TEST(SectionEntryScenario, ThreeSectionsOnePathEachMethodAndShapeOnce) {
   EXPECT_EQ(s2.DuctShape, 2);
   EXPECT_EQ(s2.DesignFrictionRate, 0.1f);
   EXPECT_EQ(s2.SizeA, 12.0f);
-  EXPECT_EQ(s2.ActualVelocity, std::floor(800.0f / (s2.SizeA * s2.SizeB) * 144.0f + 0.5f));
+  EXPECT_NEAR(s2.ActualVelocity, 800.0f / (s2.SizeA * s2.SizeB) * 144.0f, 0.05f);
   EXPECT_GT(s2.PathPressureDrop, s1.PathPressureDrop) << "the path adds section 2's drop";
 
   const SectionFields s3 = section(work, 3);
@@ -121,7 +121,7 @@ TEST(SectionEntryScenario, ThreeSectionsOnePathEachMethodAndShapeOnce) {
   EXPECT_EQ(s3.DesignVelocity, 900.0f) << "the initial velocity is kept as the design velocity";
   EXPECT_EQ(s3.SizeA, 8.0f);
   const float oval_area = kPi * 8 * 8 / 4 + (s3.SizeB - 8) * 8;
-  EXPECT_EQ(s3.ActualVelocity, std::floor(600.0f / oval_area * 144.0f + 0.5f));
+  EXPECT_NEAR(s3.ActualVelocity, 600.0f / oval_area * 144.0f, 0.05f);
   EXPECT_GT(s3.PathPressureDrop, s2.PathPressureDrop);
 }
 
@@ -243,7 +243,7 @@ TEST(SectionEntryScenario, StandardDiameterOverride) {
   EXPECT_EQ(screen_text(run.screen(0), 17, 25, 20), "Enter new Diameter -");
   const SectionFields s1 = section(run.file("WORKFILE.DAT"), 1);
   EXPECT_EQ(s1.SizeA, 16.0f);
-  EXPECT_EQ(s1.ActualVelocity, std::floor(round_velocity(1000, 16) + 0.5f));  // 716 fpm
+  EXPECT_NEAR(s1.ActualVelocity, round_velocity(1000, 16), 0.05f);  // 716.2 fpm
 }
 
 TEST(SectionEntryScenario, WidthDialogChoices) {
@@ -274,7 +274,7 @@ TEST(SectionEntryScenario, WidthDialogChoices) {
     const std::string offered = run.screen(run.screen_count() - 3);
     const float standard = std::stof(screen_text(offered, 17, 45, 5));
     EXPECT_EQ(s.SizeB, c.width > 0 ? c.width : standard) << c.name;
-    EXPECT_EQ(s.ActualVelocity, std::floor(2000.0f / (s.SizeA * s.SizeB) * 144.0f + 0.5f)) << c.name;
+    EXPECT_NEAR(s.ActualVelocity, 2000.0f / (s.SizeA * s.SizeB) * 144.0f, 0.05f) << c.name;
     if (std::string(c.name) == "diff_width") {
       // The status panel of a 12 x 24 in. section; no branch drop, so its
       // place on row 23 stays blank.

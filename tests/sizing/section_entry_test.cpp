@@ -113,7 +113,7 @@ TEST(SectionEntryChange, EachSectionStartsFromThePathDropJustComputed) {
   EXPECT_NEAR(s7.PathPressureDrop - s6.PathPressureDrop, drop, 0.0015f);
   // Change mode keeps the stored size: 16 in., although 1000 fpm would give 14 in.
   EXPECT_EQ(s6.SizeA, 16.0f);
-  EXPECT_EQ(s6.ActualVelocity, std::floor(1000.0f / (kPi * 16 * 16 / 4) * 144.0f + 0.5f));
+  EXPECT_NEAR(s6.ActualVelocity, 1000.0f / (kPi * 16 * 16 / 4) * 144.0f, 0.05f);
   EXPECT_EQ(work.read_header().LastSectionNo, 7) << "Change mode leaves the section count";
 }
 
@@ -127,7 +127,7 @@ TEST(SectionEntryChange, StaticRegainKeepsItsVelocityAndDerivesTheWidth) {
   };
   const Case cases[] = {
       {"kept", "{Enter}", 12, 12},     // 1000 / (12 x 1000) x 144 = 12 in.
-      {"narrower", "10{Enter}", 10, 14},  // 14.4 in., stored as 14
+      {"narrower", "10{Enter}", 10, 14.4f},  // stored as sized, not as 14
   };
   for (const Case& c : cases) {
     ScriptedMachine m;
