@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <getopt.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -42,8 +43,10 @@ constexpr const char* kUsage =
     "  --mono             monochrome colours\n"
     "  --data DIR         read FITTINGS.DAT, SCREENS.DAT and QAVO.MSG from DIR\n"
     "  --drive X=DIR      map drive X (A-J) to folder DIR for job files (repeatable)\n"
-    "  --printer FILE     send printed output to FILE (default QAVO.PRN)\n"
+    "  --printer FILE     send printed output to FILE (default QAVO.PRN, or\n"
+    "                     $QAVO_PRINTER); a name ending in .pdf makes a PDF\n"
     "  --print-command C  send printed output to the command C instead\n"
+    "  --paper SIZE       paper of a PDF printer file: letter (default) or a4\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -56,6 +59,7 @@ struct Options {
   std::vector<std::pair<char, std::string>> drives;
   std::string printer_file;
   std::string print_command;
+  std::string paper;  // letter or a4; empty: QAVO_PAPER, else letter
 };
 
 int usage_error(const std::string& message) {
@@ -63,46 +67,128 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
-// Parses the command line; returns -1 to run, or an exit status.
+enum OptionCode : int {
+  kOptKeys = 256,
+  kOptScreen,
+  kOptAttrs,
+  kOptMono,
+  kOptData,
+  kOptDrive,
+  kOptPrinter,
+  kOptPrintCommand,
+  kOptPaper,
+  kOptHelp,
+  kOptVersion,
+};
+
+// What an option's missing argument is called in its message.
+const char* argument_name(int code) {
+  switch (code) {
+    case kOptKeys:
+    case kOptScreen:
+    case kOptAttrs:
+    case kOptPrinter:
+      return "a file";
+    case kOptData:
+      return "a folder";
+    case kOptDrive:
+      return "X=DIR";
+    case kOptPrintCommand:
+      return "a command";
+    case kOptPaper:
+      return "letter or a4";
+    default:
+      return "an argument";
+  }
+}
+
+// Parses the command line (GNU style: "--printer FILE" and "--printer=FILE"
+// alike); returns -1 to run, or an exit status.
 int parse_options(const std::vector<std::string>& args, Options& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    if (a == "--help") {
-      std::cout << kUsage;
-      return 0;
-    } else if (a == "--version") {
-      std::cout << "qavo " << QAVO_VERSION << "\n";
-      return 0;
-    } else if (a == "--mono") {
-      options.mono = true;
-    } else if (a == "--keys") {
-      if (!value(options.keys_file)) return usage_error("--keys needs a file");
-    } else if (a == "--screen") {
-      if (!value(options.screen_out)) return usage_error("--screen needs a file");
-    } else if (a == "--attrs") {
-      if (!value(options.attrs_out)) return usage_error("--attrs needs a file");
-    } else if (a == "--data") {
-      if (!value(options.data_dir)) return usage_error("--data needs a folder");
-    } else if (a == "--printer") {
-      if (!value(options.printer_file)) return usage_error("--printer needs a file");
-    } else if (a == "--print-command") {
-      if (!value(options.print_command)) return usage_error("--print-command needs a command");
-    } else if (a == "--drive") {
-      std::string mapping;
-      if (!value(mapping)) return usage_error("--drive needs X=DIR");
-      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(mapping[0])));
-      if (mapping.size() < 3 || mapping[1] != '=' || letter < 'A' || letter > 'J')
-        return usage_error("--drive takes a letter A-J, '=' and a folder: " + mapping);
-      options.drives.emplace_back(letter, mapping.substr(2));
-    } else {
-      return usage_error("unknown option " + a);
+  static const ::option kLongOptions[] = {
+      {"keys", required_argument, nullptr, kOptKeys},
+      {"screen", required_argument, nullptr, kOptScreen},
+      {"attrs", required_argument, nullptr, kOptAttrs},
+      {"mono", no_argument, nullptr, kOptMono},
+      {"data", required_argument, nullptr, kOptData},
+      {"drive", required_argument, nullptr, kOptDrive},
+      {"printer", required_argument, nullptr, kOptPrinter},
+      {"print-command", required_argument, nullptr, kOptPrintCommand},
+      {"paper", required_argument, nullptr, kOptPaper},
+      {"help", no_argument, nullptr, kOptHelp},
+      {"version", no_argument, nullptr, kOptVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  std::vector<std::string> storage;
+  storage.reserve(args.size() + 1);
+  storage.emplace_back("qavo");
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(storage.size());
+  optind = 0;  // start over: the parser keeps its place between calls
+  opterr = 0;
+  for (;;) {
+    int index = -1;
+    const int code = ::getopt_long(argc, argv.data(), ":", kLongOptions, &index);
+    if (code == -1) break;
+    const std::string value = optarg ? optarg : "";
+    switch (code) {
+      case kOptHelp:
+        std::cout << kUsage;
+        return 0;
+      case kOptVersion:
+        std::cout << "qavo " << QAVO_VERSION << "\n";
+        return 0;
+      case kOptMono:
+        options.mono = true;
+        break;
+      case kOptKeys:
+        options.keys_file = value;
+        break;
+      case kOptScreen:
+        options.screen_out = value;
+        break;
+      case kOptAttrs:
+        options.attrs_out = value;
+        break;
+      case kOptData:
+        options.data_dir = value;
+        break;
+      case kOptPrinter:
+        options.printer_file = value;
+        break;
+      case kOptPrintCommand:
+        options.print_command = value;
+        break;
+      case kOptPaper:
+        if (value != "letter" && value != "a4" && value != "A4" && value != "Letter")
+          return usage_error("--paper takes letter or a4: " + value);
+        options.paper = value;
+        break;
+      case kOptDrive: {
+        const char letter =
+            value.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+        if (value.size() < 3 || value[1] != '=' || letter < 'A' || letter > 'J')
+          return usage_error("--drive takes a letter A-J, '=' and a folder: " + value);
+        options.drives.emplace_back(letter, value.substr(2));
+        break;
+      }
+      case ':': {
+        std::string name = argv[static_cast<std::size_t>(optind - 1)];
+        name = name.substr(0, name.find('='));
+        const ::option* o = kLongOptions;
+        while (o->name && name != std::string("--") + o->name) ++o;
+        return usage_error(name + " needs " + argument_name(o->name ? o->val : 0));
+      }
+      default: {
+        const std::string name = argv[static_cast<std::size_t>(optind - 1)];
+        return usage_error("unknown option " + name);
+      }
     }
   }
+  if (optind < argc) return usage_error("unknown option " + storage[static_cast<std::size_t>(optind)]);
   return -1;
 }
 
@@ -149,13 +235,21 @@ void set_up_machine(shell::Machine& machine, const Options& options) {
   // Job files go to the current folder unless a drive is mapped elsewhere.
   machine.drives.map('A', machine.work_dir);
   for (const auto& [letter, folder] : options.drives) machine.drives.map(letter, folder);
+  // Without an option the environment may choose the printer file (a name
+  // ending in .pdf gives PDF) and its paper.
+  const char* env_printer = std::getenv("QAVO_PRINTER");
+  const char* env_paper = std::getenv("QAVO_PAPER");
   if (!options.print_command.empty()) {
     machine.printer.to_command(options.print_command);
+  } else if (!options.printer_file.empty()) {
+    machine.printer.to_file(options.printer_file);
+  } else if (env_printer && *env_printer) {
+    machine.printer.to_file(env_printer);
   } else {
-    machine.printer.to_file(options.printer_file.empty()
-                                ? (machine.work_dir / "QAVO.PRN").string()
-                                : options.printer_file);
+    machine.printer.to_file((machine.work_dir / "QAVO.PRN").string());
   }
+  const std::string paper = !options.paper.empty() ? options.paper : env_paper ? env_paper : "";
+  machine.printer.set_paper(platform::paper_from_name(paper));
 }
 
 int run_headless(const Options& options) {

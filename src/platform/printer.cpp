@@ -1,16 +1,30 @@
 #include "platform/printer.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "platform/cp437.h"
 
 namespace qavo::platform {
 
 Printer::~Printer() { close(); }
 
+bool Printer::is_pdf() const {
+  if (!command_.empty() || file_path_.size() < 4) return false;
+  std::string end = file_path_.substr(file_path_.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".pdf";
+}
+
 std::string Printer::open() {
-  if (out_) return "";
+  if (is_open()) return "";
+  if (is_pdf()) {
+    sheets_.assign(1, {});
+    pdf_open_ = true;
+    return "";
+  }
   if (!command_.empty()) {
     out_ = ::popen(command_.c_str(), "w");
     piped_ = true;
@@ -25,6 +39,10 @@ std::string Printer::open() {
 }
 
 void Printer::line(const std::string& text) {
+  if (pdf_open_) {
+    sheets_.back().push_back(cp437_to_utf8(text));
+    return;
+  }
   if (!out_) return;
   const std::string out = piped_ ? text : cp437_to_utf8(text);
   std::fputs(out.c_str(), out_);
@@ -32,10 +50,21 @@ void Printer::line(const std::string& text) {
 }
 
 void Printer::form_feed() {
+  if (pdf_open_) sheets_.emplace_back();
   if (out_) std::fputc('\f', out_);
 }
 
 std::string Printer::close() {
+  if (pdf_open_) {
+    pdf_open_ = false;
+    // The form feed that ends the last sheet begins no page of its own.
+    if (sheets_.size() > 1 && sheets_.back().empty()) sheets_.pop_back();
+    std::string pdf;
+    std::string error = render_pdf(sheets_, paper_, pdf);
+    sheets_.clear();
+    if (error.empty()) error = write_file_atomically(file_path_, pdf);
+    return error.empty() ? "" : file_path_ + ": " + error;
+  }
   if (!out_) return "";
   int rc = 0;
   if (piped_) {

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "platform/pdf_pages.h"
 
 namespace qavo::platform {
 
@@ -13,8 +16,12 @@ class Printer {
   Printer& operator=(const Printer&) = delete;
   ~Printer();
 
-  // Output to a file (CP437 turned into UTF-8) ...
+  // Output to a file (CP437 turned into UTF-8, appended) ... A file whose
+  // name ends in ".pdf" is a PDF document instead, one page per sheet, made
+  // anew by each report (written beside and renamed into place).
   void to_file(std::string path) { file_path_ = std::move(path); command_.clear(); }
+  void set_paper(PaperSize paper) { paper_ = paper; }
+  bool is_pdf() const;
   // ... or piped to a print command (bytes as they are).
   void to_command(std::string command) { command_ = std::move(command); file_path_.clear(); }
 
@@ -24,13 +31,16 @@ class Printer {
   void form_feed();
   // Closes the output; returns an error text or "".
   std::string close();
-  bool is_open() const { return out_ != nullptr; }
+  bool is_open() const { return out_ != nullptr || pdf_open_; }
 
  private:
   std::string file_path_;
   std::string command_;
   std::FILE* out_ = nullptr;
   bool piped_ = false;
+  PaperSize paper_ = PaperSize::kLetter;
+  bool pdf_open_ = false;
+  std::vector<std::vector<std::string>> sheets_;  // UTF-8 lines of each sheet
 };
 
 }  // namespace qavo::platform

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace qavo::platform {
 namespace {
@@ -49,6 +51,78 @@ TEST(Printer, CommandGetsTheBytesAndFailuresAreReported) {
   failing.to_command("exit 3");
   ASSERT_EQ(failing.open(), "");
   EXPECT_NE(failing.close(), "");
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// The PDF read back by a real reader: every sheet a page, every line where
+// the printer put it, the box-drawing characters kept; printing again
+// replaces the document instead of adding to it.
+TEST(Printer, PdfHasOnePagePerSheetAndGivesTheLinesBack) {
+  const fs::path out = fs::temp_directory_path() / "qavo_printer_test.pdf";
+  fs::remove(out);
+  const std::string box(1, static_cast<char>(218));
+  const std::string bar(3, static_cast<char>(196));
+  for (int round = 0; round < 2; ++round) {
+    Printer printer;
+    printer.to_file(out.string());
+    ASSERT_TRUE(printer.is_pdf());
+    ASSERT_EQ(printer.open(), "");
+    printer.line(box + bar + " Sheet one");
+    printer.line("");
+    printer.line("     Path No.  Tot Pr Drop");
+    printer.form_feed();
+    printer.line("Sheet two" + std::string(60, ' ') + "page 2");
+    printer.form_feed();
+    ASSERT_EQ(printer.close(), "");
+  }
+  const std::string info = run("pdfinfo '" + out.string() + "'");
+  const std::size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2) << info;
+  // At the font's pitch the reader puts every character in its column; the
+  // page's left margin is nine columns, and a form feed begins each page
+  // after the first.
+  std::string text = run("pdftotext -layout -fixed 6.02 '" + out.string() + "' -");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
+  std::erase(text, '\f');
+  std::istringstream lines(text);
+  std::vector<std::string> got;
+  for (std::string l; std::getline(lines, l);) got.push_back(l.size() > 9 ? l.substr(9) : l);
+  const std::vector<std::string> want = {"\u250c\u2500\u2500\u2500 Sheet one", "",
+                                         "     Path No.  Tot Pr Drop",
+                                         "Sheet two" + std::string(60, ' ') + "page 2"};
+  EXPECT_EQ(got, want) << text;
+  if (!std::getenv("QAVO_KEEP_PDF")) fs::remove(out);
+}
+
+TEST(Printer, PdfPaperAndUnwritableFolder) {
+  EXPECT_EQ(paper_from_name("A4"), PaperSize::kA4);
+  EXPECT_EQ(paper_from_name("letter"), PaperSize::kLetter);
+  const fs::path out = fs::temp_directory_path() / "qavo_printer_a4.pdf";
+  Printer printer;
+  printer.to_file(out.string());
+  printer.set_paper(PaperSize::kA4);
+  ASSERT_EQ(printer.open(), "");
+  printer.line("A4");
+  ASSERT_EQ(printer.close(), "");
+  EXPECT_NE(run("pdfinfo '" + out.string() + "'").find("595.28 x 841.89"), std::string::npos);
+  fs::remove(out);
+
+  Printer broken;
+  broken.to_file("/nonexistent/folder/out.pdf");
+  ASSERT_EQ(broken.open(), "");
+  broken.line("lost");
+  EXPECT_NE(broken.close(), "");
 }
 
 }  // namespace
