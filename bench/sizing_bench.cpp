@@ -45,9 +45,9 @@ void add_six_fittings(job::Section& s) {
     job::FittingSlot& slot = s.fittings[static_cast<std::size_t>(n)];
     slot.FittingGroup = numbers[n - 1][0];
     slot.FittingNumber = numbers[n - 1][1];
-    slot.text[1] = "1.5";
-    slot.text[2] = "0.4";
-    slot.text[3] = "12";
+    slot.P[1] = 1.5f;
+    slot.P[2] = 0.4f;
+    slot.P[3] = 12;
   }
   s.AshraeFittingCount = 6;
 }
@@ -168,10 +168,9 @@ fittings::FittingSums stored_sums(const job::Section& s) {
   fittings::FittingSums sums;
   for (int n = 1; n <= job::kMaxFittings; ++n) {
     const job::FittingSlot& slot = s.fittings[static_cast<std::size_t>(n)];
-    const float C = base::val(slot.text[6]);
-    if (C > 0.0f) {
-      sums.MainCSum += C;
-      sums.BranchCSum += base::val(slot.text[7]);
+    if (slot.C > 0.0f) {
+      sums.MainCSum += slot.C;
+      sums.BranchCSum += slot.Cbr;
     }
   }
   return sums;

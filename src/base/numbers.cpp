@@ -151,6 +151,48 @@ std::string number_text(float value) {
   return digits[0] == '-' ? digits : " " + digits;
 }
 
+namespace {
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// x * 10^-q and M * 10^q, each rounded once: both factors are exact doubles
+// for |q| <= 22.
+double scaled_down(double x, int q) {
+  return q >= 0 ? x / kExactPowersOfTen[q] : x * kExactPowersOfTen[-q];
+}
+float decimal_value(double M, int q) {
+  return static_cast<float>(q >= 0 ? M * kExactPowersOfTen[q] : M / kExactPowersOfTen[-q]);
+}
+
+}  // namespace
+
+float number_text_value(float value) {
+  if (!std::isfinite(value) || value == 0.0f) return 0.0f;
+  const double magnitude = std::fabs(static_cast<double>(value));
+  // Within these bounds every power used is exact, and a decimal of 7 digits
+  // reads back through double exactly as it would directly to float (no
+  // double rounding), so the arithmetic below is the text path's. Outside
+  // them, and on a near tie of the 8th digit, the text itself decides.
+  if (!(magnitude >= 1e-5 && magnitude < 1e15))
+    return val(number_text(value));
+  // q: the exponent of the 7th significant digit; s = |value| / 10^q in
+  // [10^6, 10^7).
+  int q = static_cast<int>(std::floor(std::log10(magnitude))) - 6;
+  double s = scaled_down(magnitude, q);
+  if (s >= 1e7) s = scaled_down(magnitude, ++q);
+  if (s < 1e6) s = scaled_down(magnitude, --q);
+  const double fraction = s - std::floor(s);
+  if (std::fabs(fraction - 0.5) < 1e-6) return val(number_text(value));
+  // When the shortest form has at most 7 digits, the nearest 7-digit decimal
+  // reads back as the value too, so one rounding serves both cases. (Only at
+  // a power of two could it fail, the interval that reads back being
+  // lopsided there; the tests check that none in these bounds does.)
+  const float result = decimal_value(std::nearbyint(s), q);
+  return value < 0 ? -result : result;
+}
+
 std::string plain_number(float value) { return number_text(value) + " "; }
 
 std::string trim_left(const std::string& text) {

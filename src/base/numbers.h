@@ -29,6 +29,13 @@ std::string shortest_digits(float value);
 // values, or "-" for negative ones (" 12", " .5", "-1.5").
 std::string number_text(float value);
 
+// The value number_text(value) reads back as, val(number_text(value)),
+// computed without making the text: value itself when its shortest form has
+// at most 7 significant digits, else value rounded to 7 (a non-finite value
+// gives 0). Where a result used to be kept as its text, this is that text's
+// rounding as a numeric step.
+float number_text_value(float value);
+
 // A plain number: the number text followed by one trailing blank (" 12 ").
 std::string plain_number(float value);
 

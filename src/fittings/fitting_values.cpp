@@ -46,15 +46,15 @@ void clear_screen_row(shell::SharedContext& ctx) {
   shell::clear_area(ctx, kScreenRow, kScreenRow, kWindowLeft + 1, kWindowRight - kWindowLeft - 1);
 }
 
-// The free-area ratio of the fitting's screen, or "" when it has none.
-std::string ask_screen_ratio(shell::SharedContext& ctx, shell::FieldRequest& request) {
+// The free-area ratio of the fitting's screen, or 0 when it has none.
+float ask_screen_ratio(shell::SharedContext& ctx, shell::FieldRequest& request) {
   for (;;) {
     clear_screen_row(ctx);
     shell::print_attr(ctx, kScreenRow, 33, "Fitting has a screen? (Y/N)", ctx.AttrNormal);
     ctx.HelpNo = kScreenQuestionHelp;
     request.Widths = " 1";
     request.Types = " 0";
-    if (shell::yes_no(ctx, request, kScreenRow, 62, "N") == "N") return "";
+    if (shell::yes_no(ctx, request, kScreenRow, 62, "N") == "N") return 0.0f;
     clear_screen_row(ctx);
     shell::print_attr(ctx, kScreenRow, 26, "Enter free area ratio of screen (0-1)", ctx.AttrNormal);
     request.Widths = " 3";
@@ -62,7 +62,7 @@ std::string ask_screen_ratio(shell::SharedContext& ctx, shell::FieldRequest& req
     request.Ranges = ".001, 1.0";
     ctx.HelpNo = 11;
     shell::field_input(ctx, request, 1, kScreenRow, 65, "   ");
-    if (ctx.KeyNo == shell::kKeyEnter) return base::trim(request.Value);
+    if (ctx.KeyNo == shell::kKeyEnter) return base::val(request.Value);
   }
 }
 
@@ -132,7 +132,8 @@ bool enter_fitting_values(shell::SharedContext& ctx, shell::FieldRequest& prompt
   const bool same_fitting = slot.FittingGroup == group && slot.FittingNumber == number;
   std::vector<std::string> entered(static_cast<std::size_t>(items) + 1);
   for (int i = 1; i <= items; ++i)
-    if (same_fitting && i <= 4) entered[static_cast<std::size_t>(i)] = slot.text[static_cast<std::size_t>(i)];
+    if (same_fitting && i <= 4)
+      entered[static_cast<std::size_t>(i)] = base::shortest_digits(slot.P[static_cast<std::size_t>(i)]);
   shell::form_display(ctx, request, entered);
 
   auto edit = [&](int item) {
@@ -174,8 +175,8 @@ bool enter_fitting_values(shell::SharedContext& ctx, shell::FieldRequest& prompt
     slot.FittingGroup = group;
     slot.FittingNumber = number;
     for (int i = 1; i <= items && i <= 4; ++i)
-      slot.text[static_cast<std::size_t>(i)] = base::trim(entered[static_cast<std::size_t>(i)]);
-    if (can_have_screen(group, number)) slot.text[5] = ask_screen_ratio(ctx, request);
+      slot.P[static_cast<std::size_t>(i)] = base::val(entered[static_cast<std::size_t>(i)]);
+    if (can_have_screen(group, number)) slot.P[5] = ask_screen_ratio(ctx, request);
   }
 
   shell::use_key_set(ctx, saved_key_set, 0);

@@ -88,24 +88,29 @@ class Fitting {
   Fitting(const FittingsData& data, FtgCalcsState& state, const SectionGeometry& geometry,
           const job::FittingSlot& slot)
       : data_(data), state_(state), s_(geometry), g_(slot.FittingGroup), k_(slot.FittingNumber) {
-    for (int i = 1; i <= 5; ++i) P_[i] = base::val(slot.text[static_cast<std::size_t>(i)]);
+    P_ = slot.P;
   }
 
-  // The whole computation of the slot: the texts of columns 6 and 7.
-  bool compute(std::string& main_text, std::string& branch_text) {
+  // The whole computation of the slot: C and Cbr, each rounded as its stored
+  // text is (7 significant digits); has_Cbr false when there is none.
+  bool compute(float& C, float& Cbr, bool& has_Cbr) {
     derive_values();
     if (!choose_variant()) return false;
-    float C = 0;
-    if (!compute_table(C)) return false;
-    main_text = base::number_text(C);
-    branch_text = main_text;
+    float value = 0;
+    if (!compute_table(value)) return false;
+    C = base::number_text_value(value);
+    Cbr = C;
+    has_Cbr = true;
     if (!second_computation_wanted()) {
-      if (clear_branch_) branch_text.clear();
+      if (clear_branch_) {
+        Cbr = 0;
+        has_Cbr = false;
+      }
       return true;
     }
     Pass_ = 1;
-    if (!compute_table(C)) return false;
-    main_text = base::number_text(C);
+    if (!compute_table(value)) return false;
+    C = base::number_text_value(value);
     return true;
   }
 
@@ -493,30 +498,30 @@ FittingSums FTGCALCS(const FittingsData& data, FtgCalcsState& state, job::Sectio
   for (int n = 1; n <= job::kMaxFittings; ++n) {
     job::FittingSlot& slot = slots[static_cast<std::size_t>(n)];
     if (slot.FittingGroup == 0 || slot.FittingNumber == 0) continue;
-    std::string main_text, branch_text;
     Fitting fitting(data, state, geometry, slot);
-    slot.not_computed = !fitting.compute(main_text, branch_text);
+    slot.not_computed = !fitting.compute(slot.C, slot.Cbr, slot.has_Cbr);
     if (slot.not_computed) {
-      main_text = base::number_text(0.0f);
-      branch_text.clear();
+      slot.C = 0;
+      slot.Cbr = 0;
+      slot.has_Cbr = false;
     }
-    slot.text[6] = main_text;
-    slot.text[7] = branch_text;
   }
 
   // With a junction in the section, every other fitting adds its C to the
   // branch as well.
   bool any_branch = false;
   for (int n = 1; n <= job::kMaxFittings; ++n)
-    if (base::val(slots[static_cast<std::size_t>(n)].text[7]) != 0.0f) any_branch = true;
+    if (slots[static_cast<std::size_t>(n)].Cbr != 0.0f) any_branch = true;
   FittingSums sums;
   for (int n = 1; n <= job::kMaxFittings; ++n) {
     job::FittingSlot& slot = slots[static_cast<std::size_t>(n)];
-    if (any_branch && base::val(slot.text[7]) == 0.0f) slot.text[7] = slot.text[6];
-    const float C = base::val(slot.text[6]);
-    if (C > 0.0f) {
-      sums.MainCSum = sums.MainCSum + C;
-      sums.BranchCSum = sums.BranchCSum + base::val(slot.text[7]);
+    if (any_branch && slot.Cbr == 0.0f) {
+      slot.Cbr = slot.C;
+      slot.has_Cbr = true;
+    }
+    if (slot.C > 0.0f) {
+      sums.MainCSum = sums.MainCSum + slot.C;
+      sums.BranchCSum = sums.BranchCSum + slot.Cbr;
     }
   }
   return sums;

@@ -29,12 +29,12 @@ struct FittingSums {
   float BranchCSum = 0;
 };
 
-// Writes text[6] and text[7] of every used slot of the section and returns the
-// sums. Never shows or asks anything. A fitting that cannot be computed (a
-// missing or damaged table, a record past the end of the file, a value that
-// a formula would divide by, a section air flow equal to its branch flow)
-// gets C = " 0" and an empty column 7, is marked not_computed, and adds to
-// neither sum; every other slot is computed as usual.
+// Writes C and Cbr of every used slot of the section and returns the sums.
+// Never shows or asks anything. A fitting that cannot be computed (a missing
+// or damaged table, a record past the end of the file, a value that a formula
+// would divide by, a section air flow equal to its branch flow) gets C = 0 and
+// no Cbr, is marked not_computed, and adds to neither sum; every other slot is
+// computed as usual.
 FittingSums FTGCALCS(const FittingsData& data, FtgCalcsState& state, job::Section& section,
                      const SectionGeometry& geometry);
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 
 namespace qavo::job {
 
@@ -36,14 +35,21 @@ inline constexpr int kExhaust = 2;
 inline constexpr int kMaxFittings = 6;
 inline constexpr int kMaxSections = 999;
 
-// One numbered ASHRAE fitting slot. text[1..4] are the values as entered
-// (FittingParam1-4), text[5] the free-area ratio of a screen (empty when none),
-// text[6] and text[7] the main and branch loss coefficients written by the
-// fitting calculation. text[0] is unused.
+// One numbered ASHRAE fitting slot, its values as numbers. P[1]-P[4] are the
+// values as entered (FittingParam1-4), P[5] the free-area ratio of a screen
+// (0 when none); P[0] is unused. C and Cbr are the main and branch loss
+// coefficients written by the fitting calculation (FittingCMain and
+// FittingCBranch). Texts are made only where the work file or a screen is
+// written.
 struct FittingSlot {
   int FittingGroup = 0;   // 1-7; 0 = empty slot
   int FittingNumber = 0;  // number after the point; 0 = empty slot
-  std::array<std::string, 8> text{};
+  std::array<float, 6> P{};
+  float C = 0;
+  float Cbr = 0;
+  // Whether the calculation gave the fitting a branch coefficient at all (a
+  // junction, or any fitting in a section that has one); Cbr is 0 when not.
+  bool has_Cbr = false;
   // Set by the fitting calculation when this fitting could not be computed
   // (missing table, a value that would divide by zero): its C is taken as 0.
   bool not_computed = false;

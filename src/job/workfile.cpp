@@ -174,20 +174,24 @@ Section parse_section(const std::string& record) {
 }
 
 std::string fitting_text(const FittingSlot& slot) {
-  auto param = [&](std::size_t k) { return base::val(slot.text[k]); };
   return base::fill_record_template(
       kFittingTemplate,
-      {static_cast<float>(slot.FittingGroup), static_cast<float>(slot.FittingNumber), param(1),
-       param(2), param(3), param(4), param(5), std::min(param(6), kLargestCoefficient),
-       std::min(param(7), kLargestCoefficient)});
+      {static_cast<float>(slot.FittingGroup), static_cast<float>(slot.FittingNumber), slot.P[1],
+       slot.P[2], slot.P[3], slot.P[4], slot.P[5], std::min(slot.C, kLargestCoefficient),
+       std::min(slot.Cbr, kLargestCoefficient)});
 }
 
+// The values read as their number texts would be: what the program has
+// always worked with after reading a section back.
 FittingSlot parse_fitting(const std::string& record, std::size_t offset) {
   const std::vector<float> f = cut_numbers(record, offset, kFittingWidths);
   FittingSlot slot;
   slot.FittingGroup = whole(f[0]);
   slot.FittingNumber = whole(f[1]);
-  for (std::size_t k = 1; k <= 7; ++k) slot.text[k] = base::number_text(f[k + 1]);
+  for (std::size_t k = 1; k <= 5; ++k) slot.P[k] = base::number_text_value(f[k + 1]);
+  slot.C = base::number_text_value(f[7]);
+  slot.Cbr = base::number_text_value(f[8]);
+  slot.has_Cbr = true;
   return slot;
 }
 

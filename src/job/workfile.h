@@ -101,8 +101,8 @@ class WorkFile {
   Section read_section(int section_no) const;
   SectionKeyFields read_section_key_fields(int section_no) const;
   PathValues read_path_values(int section_no) const;
-  // Record 4*SectionNo and its three fitting records. Fitting texts 1-7 are
-  // written by their numeric value; loss coefficients above 999 as 999.
+  // Record 4*SectionNo and its three fitting records; loss coefficients above
+  // 999 are written as 999.
   std::string write_section(const Section& section);
 
   // 96 blanks: the end marker and cleared records.

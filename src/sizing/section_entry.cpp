@@ -160,8 +160,8 @@ void show_fittings(Entry& e) {
     shell::FittingPanelSlot& slot = slots[static_cast<std::size_t>(i)];
     slot.FittingGroup = f.FittingGroup;
     slot.FittingNumber = f.FittingNumber;
-    slot.CMain = base::val(f.text[6]);
-    slot.CBranch = base::val(f.text[7]);
+    slot.CMain = f.C;
+    slot.CBranch = f.Cbr;
   }
   shell::show_fittings_panel(e.ctx, slots);
 }

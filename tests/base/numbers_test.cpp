@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <random>
 
 namespace qavo::base {
@@ -43,6 +46,63 @@ TEST(NumberText, ReadsBackAsTheSameNumberToSevenDigits) {
     const float back = val(number_text(v));
     EXPECT_NEAR(back, v, std::fabs(v) * 1e-6f) << number_text(v);
   }
+}
+
+// The numeric rounding must give the very float the text path gives, bit for
+// bit: over random bit patterns of the whole float range, a dense run of
+// neighbouring floats where coefficients live, and the awkward points (ties
+// of the 8th digit, powers of two and ten, the bounds of the fast path).
+TEST(NumberTextValue, EqualsReadingTheNumberTextBack) {
+  const auto same_bits = [](float x) {
+    const float text_path = val(number_text(x));
+    const float numeric = number_text_value(x);
+    return std::memcmp(&text_path, &numeric, sizeof(float)) == 0;
+  };
+  int mismatches = 0;
+  const auto check = [&](float x) {
+    if (!same_bits(x) && ++mismatches <= 10)
+      ADD_FAILURE() << std::hexfloat << x << " text path " << val(number_text(x)) << " numeric "
+                    << number_text_value(x);
+  };
+  std::mt19937 random(16);
+  for (int i = 0; i < 300000; ++i) {
+    const std::uint32_t bits = random();
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    check(x);
+  }
+  std::uniform_real_distribution<float> mantissa(1.0f, 10.0f);
+  std::uniform_int_distribution<int> exponent(-6, 16);
+  for (int i = 0; i < 300000; ++i)
+    check(mantissa(random) * std::pow(10.0f, static_cast<float>(exponent(random))));
+  for (float x = 0.1f, n = 0; n < 200000; ++n) check(x = std::nextafter(x, 1.0f));
+  for (float x = 999.0f, n = 0; n < 100000; ++n) check(x = std::nextafter(x, 2000.0f));
+  for (const float x : {12345675.0f, 1234567.5f, 0.0f, -0.0f, 1e-5f, 9.99999e-6f, 1e15f, 9.99e14f,
+                        1.0f, 8388608.0f, 16777216.0f, 0.5f, 0.125f, 9999999.0f, 9999999.5f,
+                        10000000.0f, 0.99999997f, 1.0000001f, 0.12345679f, -0.35f,
+                        std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()}) {
+    check(x);
+    check(std::nextafter(x, 0.0f));
+    check(std::nextafter(x, 1e30f));
+    check(-x);
+  }
+  for (int k = -40; k <= 60; ++k) {
+    const float p = std::ldexp(1.0f, k);
+    for (const float x : {p, std::nextafter(p, 0.0f), std::nextafter(p, 1e30f)}) check(x);
+  }
+  for (int e = -5; e <= 14; ++e) {
+    const float p = std::pow(10.0f, static_cast<float>(e));
+    for (float x = p, n = 0; n < 50; ++n) x = std::nextafter(x, 0.0f), check(x);
+    for (float x = p, n = 0; n < 50; ++n) x = std::nextafter(x, 1e30f), check(x);
+  }
+  EXPECT_EQ(mismatches, 0);
+  // What it rounds: an 8-digit value to 7, a short one kept as it is.
+  EXPECT_EQ(number_text_value(0.12345679f), val(".1234568"));
+  EXPECT_NE(number_text_value(0.12345679f), 0.12345679f);
+  EXPECT_EQ(number_text_value(0.1f + 0.2f), 0.3f);
+  EXPECT_EQ(number_text_value(1.5f), 1.5f);
 }
 
 TEST(Val, ReadsTextsAsFieldsAndRecordsHoldThem) {

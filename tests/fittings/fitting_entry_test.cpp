@@ -73,11 +73,11 @@ std::string fixture_screens() {
   return file;
 }
 
-job::FittingSlot fitting(int group, int number, const std::string& value = "1") {
+job::FittingSlot fitting(int group, int number, float value = 1) {
   job::FittingSlot slot;
   slot.FittingGroup = group;
   slot.FittingNumber = number;
-  slot.text[1] = value;
+  slot.P[1] = value;
   return slot;
 }
 
@@ -266,7 +266,7 @@ TEST(FittingEntryNumbers, EachEntryIsReadCheckedAndStoredOrAskedAgain) {
       EXPECT_EQ(text_at(run.snap(1), 18, 53, 12), "More ? (Y/N)");
       EXPECT_EQ(run.section.AshraeFittingCount, 1);
       EXPECT_EQ(number_of(run.section.fittings[1]), std::to_string(c.group) + "." + std::to_string(c.number));
-      EXPECT_EQ(run.section.fittings[1].text[1], "7");
+      EXPECT_EQ(run.section.fittings[1].P[1], 7.0f);
     } else {
       // The same slot is asked again, with F2 on, and nothing is stored.
       EXPECT_EQ(text_at(run.snap(1), 17, 45, 23), "Enter ftg no. (x.xx) - ");
@@ -335,9 +335,9 @@ TEST(FittingEntryValues, TheFormIsLaidOutFromItsScreenAndReviewed) {
   EXPECT_EQ(run.snap(0).cursor_row(), 14);
   EXPECT_EQ(run.snap(0).cursor_col(), 73 - 4 - 3);
   EXPECT_EQ(text_at(run.snap(1), 18, 28, 36), run.ctx().AcceptPrompt);
-  EXPECT_EQ(run.section.fittings[1].text[1], "20");
-  EXPECT_EQ(run.section.fittings[1].text[2], "5");
-  EXPECT_EQ(run.section.fittings[1].text[5], "");
+  EXPECT_EQ(run.section.fittings[1].P[1], 20.0f);
+  EXPECT_EQ(run.section.fittings[1].P[2], 5.0f);
+  EXPECT_EQ(run.section.fittings[1].P[5], 0.0f);
 }
 
 TEST(FittingEntryValues, EscapeAtTheReviewAbandonsTheFittingAndAsksTheSlotAgain) {
@@ -364,7 +364,7 @@ TEST(FittingEntryValues, EntriesAndExitsAskForAScreenButFitting206DoesNot) {
     if (!c.asks) {
       run.enter(start + "{Enter}{Esc}", c.application);
       EXPECT_EQ(text_at(run.snap(0), 18, 53, 12), "More ? (Y/N)");
-      EXPECT_EQ(run.section.fittings[1].text[5], "");
+      EXPECT_EQ(run.section.fittings[1].P[5], 0.0f);
       continue;
     }
     // Yes, a ratio of 0 (refused), Escape (the question again), yes, .5.
@@ -373,7 +373,7 @@ TEST(FittingEntryValues, EntriesAndExitsAskForAScreenButFitting206DoesNot) {
     EXPECT_EQ(run.message(1), "out of range (press any key)");
     EXPECT_EQ(text_at(run.snap(1), 14, 26, 37), "Enter free area ratio of screen (0-1)");
     EXPECT_EQ(text_at(run.snap(2), 14, 21, 53).find("Fitting has a screen? (Y/N)"), 12u);
-    EXPECT_EQ(run.section.fittings[1].text[5], ".5");
+    EXPECT_EQ(run.section.fittings[1].P[5], 0.5f);
   }
 }
 
@@ -400,7 +400,7 @@ TEST(FittingEntryCatalogue, PicksAFittingWithGroupSixOnTwoPages) {
   EXPECT_EQ(text_at(run.snap(4), 17, 68, 4), "6.15");
   EXPECT_EQ(run.section.AshraeFittingCount, 1);
   EXPECT_EQ(number_of(run.section.fittings[1]), "6.15");
-  EXPECT_EQ(run.section.fittings[1].text[1], "4");
+  EXPECT_EQ(run.section.fittings[1].P[1], 4.0f);
 }
 
 TEST(FittingEntryCatalogue, ARefusedOrAbandonedFittingReturnsToTheCatalogue) {
@@ -433,7 +433,7 @@ std::string slot_row(const std::vector<std::string>& numbers, int first_slot) {
 TEST(FittingEntryReenter, DeletingSlotTwoOfThreeLosesNoFittingWhenTheSectionIsSaved) {
   EntryRun run(EntryMode::kChange);
   for (int n = 1; n <= 3; ++n)
-    run.section.fittings[static_cast<std::size_t>(n)] = fitting(6, 14 + n, std::to_string(n));
+    run.section.fittings[static_cast<std::size_t>(n)] = fitting(6, 14 + n, static_cast<float>(n));
   run.section.AshraeFittingCount = 3;
   run.enter("4{Enter}{Snap}2{Enter}0{Enter}{Snap}{Enter}{Esc}");
   EXPECT_EQ(text_at(run.snap(0), 17, 44, 31), slot_row({"6.15", "6.17", "  -  "}, 1));
@@ -452,7 +452,7 @@ TEST(FittingEntryReenter, DeletingSlotTwoOfThreeLosesNoFittingWhenTheSectionIsSa
   ASSERT_EQ(back.AshraeFittingCount, 2);
   EXPECT_EQ(number_of(back.fittings[1]), "6.15");
   EXPECT_EQ(number_of(back.fittings[2]), "6.17");
-  EXPECT_EQ(back.fittings[2].text[1], " 3");
+  EXPECT_EQ(back.fittings[2].P[1], 3.0f);
 }
 
 TEST(FittingEntryReenter, LeavingWithZeroKeepsAllSix) {
@@ -475,7 +475,7 @@ TEST(FittingEntryReenter, ANumberIsReadAsInAFirstEntryButMustHaveASubType) {
   EXPECT_EQ(text_at(run.snap(1), 17, 48, 4), "6.20");
   EXPECT_EQ(run.section.AshraeFittingCount, 1);
   EXPECT_EQ(number_of(run.section.fittings[1]), "6.20");
-  EXPECT_EQ(run.section.fittings[1].text[1], "9");
+  EXPECT_EQ(run.section.fittings[1].P[1], 9.0f);
 }
 
 TEST(FittingEntryReenter, AFittingPutInALaterEmptySlotClosesUpTheList) {

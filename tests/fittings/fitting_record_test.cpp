@@ -3,6 +3,7 @@
 // the real SCREENS.DAT and through the section writer and reader.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,19 +54,24 @@ TEST(FittingRecord, FractionalValuesOfEveryValueScreenReadBackAsTyped) {
       job::FittingSlot& slot = section.fittings[1];
       slot.FittingGroup = group;
       slot.FittingNumber = number;
+      std::array<std::string, 8> typed{};
       for (int i = 1; i <= screen->value_count() && i <= 4; ++i)
-        slot.text[static_cast<std::size_t>(i)] =
+        typed[static_cast<std::size_t>(i)] =
             fractional_value(screen->descriptor.fields[static_cast<std::size_t>(i - 1)]);
-      slot.text[5] = ".55";     // a screen's free-area ratio (0-1, three characters)
-      slot.text[6] = "0.144";   // coefficients as the calculation gives them
-      slot.text[7] = "-0.015";
+      typed[5] = ".55";     // a screen's free-area ratio (0-1, three characters)
+      typed[6] = "0.144";   // coefficients as the calculation gives them
+      typed[7] = "-0.015";
+      for (std::size_t i = 1; i <= 5; ++i) slot.P[i] = base::val(typed[i]);
+      slot.C = base::val(typed[6]);
+      slot.Cbr = base::val(typed[7]);
       ASSERT_EQ(work.write_section(section), "");
       const job::FittingSlot read = work.read_section(1).fittings[1];
+      const std::array<float, 8> back = {0, read.P[1], read.P[2], read.P[3], read.P[4], read.P[5], read.C, read.Cbr};
       for (std::size_t i = 1; i <= 7; ++i) {
-        if (slot.text[i].empty()) continue;
-        EXPECT_EQ(base::val(read.text[i]), base::val(slot.text[i]))
+        if (typed[i].empty()) continue;
+        EXPECT_EQ(back[i], base::val(typed[i]))
             << "fitting " << group << "." << number << " value " << i << " typed as \""
-            << slot.text[i] << "\", read back as \"" << read.text[i] << "\"";
+            << typed[i] << "\", read back as " << back[i];
         ++checked;
       }
     }

@@ -122,7 +122,8 @@ job::FittingSlot fitting(int group, int number, std::vector<std::string> values 
   job::FittingSlot slot;
   slot.FittingGroup = group;
   slot.FittingNumber = number;
-  for (std::size_t i = 0; i < values.size() && i < 5; ++i) slot.text[i + 1] = values[i];
+  // The values as typed in the value form.
+  for (std::size_t i = 0; i < values.size() && i < 5; ++i) slot.P[i + 1] = base::val(values[i]);
   return slot;
 }
 
@@ -158,14 +159,13 @@ SectionGeometry rectangular_section(float H, float W, float V = 1000.0f, float Q
 struct Outcome {
   job::Section section;
   FittingSums sums;
-  float C(int n = 1) const {
-    return base::val(section.fittings[static_cast<std::size_t>(n)].text[6]);
-  }
-  const std::string& main_text(int n = 1) const {
-    return section.fittings[static_cast<std::size_t>(n)].text[6];
-  }
-  const std::string& branch_text(int n = 1) const {
-    return section.fittings[static_cast<std::size_t>(n)].text[7];
+  const job::FittingSlot& slot(int n) const { return section.fittings[static_cast<std::size_t>(n)]; }
+  float C(int n = 1) const { return slot(n).C; }
+  // The coefficients as the work file and the screens show them; an empty
+  // branch text when the fitting has no branch coefficient.
+  std::string main_text(int n = 1) const { return base::number_text(slot(n).C); }
+  std::string branch_text(int n = 1) const {
+    return slot(n).has_Cbr ? base::number_text(slot(n).Cbr) : "";
   }
   bool not_computed(int n = 1) const {
     return section.fittings[static_cast<std::size_t>(n)].not_computed;
@@ -571,9 +571,9 @@ TEST(FtgCalcsSums, JunctionAddsEveryFittingToTheBranch) {
   job::Section section = entered;
   FtgCalcsState state;
   const FittingSums first = FTGCALCS(data, state, section, round_section(10));
-  EXPECT_EQ(section.fittings[1].text[6], " .4");
-  EXPECT_EQ(section.fittings[1].text[7], " 1.2");
-  EXPECT_EQ(section.fittings[2].text[7], " .3");
+  EXPECT_EQ(section.fittings[1].C, 0.4f);
+  EXPECT_EQ(section.fittings[1].Cbr, 1.2f);
+  EXPECT_EQ(section.fittings[2].Cbr, 0.3f);
   EXPECT_FLOAT_EQ(first.MainCSum, 0.7f);
   EXPECT_FLOAT_EQ(first.BranchCSum, 1.5f);
   // Again on the results of the first call: the sums start from 0.
@@ -602,7 +602,7 @@ TEST(FtgCalcsSums, NonPositiveCAddsToNeitherSum) {
   }
 }
 
-TEST(FtgCalcsSums, FormedFromStoredTexts) {
+TEST(FtgCalcsSums, FormedFromTheStoredPrecision) {
   // 0.12345679f needs 8 digits; the stored text keeps 7.
   Catalogue file;
   file[kTable4_01] = constant(0.12345679f);
@@ -612,12 +612,12 @@ TEST(FtgCalcsSums, FormedFromStoredTexts) {
   EXPECT_NE(r.sums.MainCSum, 0.12345679f);
 }
 
-TEST(FtgCalcsSums, EmptySlotIsSkippedAndKeepsItsTexts) {
+TEST(FtgCalcsSums, EmptySlotIsSkippedAndKeepsItsValues) {
   const FittingsData data = junction_and_elbow(0.4f, 1.2f, 0.3f).data();
   job::FittingSlot empty = fitting(6, 0);
-  empty.text[6] = "old";
+  empty.C = -2.5f;
   const Outcome r = run(data, {empty, fitting(4, 1)}, round_section(10));
-  EXPECT_EQ(r.main_text(1), "old");
+  EXPECT_EQ(r.C(1), -2.5f);
   EXPECT_FLOAT_EQ(r.sums.MainCSum, 0.3f);
 }
 
@@ -670,7 +670,8 @@ TEST(FtgCalcsFaults, FittingTakenAsZeroAndMarked) {
     SCOPED_TRACE(c.what);
     const FittingsData data = data_of(c.bytes);
     job::FittingSlot slot = c.slot;
-    slot.text[7] = "stale";
+    slot.Cbr = 4.5f;
+    slot.has_Cbr = true;
     const Outcome r = run(data, {slot, fitting(1, 8)}, round_section(10));
     EXPECT_TRUE(r.not_computed(1));
     EXPECT_EQ(r.main_text(1), " 0");
@@ -689,10 +690,10 @@ TEST(FtgCalcsFaults, MarkClearedOnceComputed) {
   FtgCalcsState state;
   FTGCALCS(data, state, section, round_section(10));
   ASSERT_TRUE(section.fittings[1].not_computed);
-  section.fittings[1].text[2] = "4";
+  section.fittings[1].P[2] = 4;
   FTGCALCS(data, state, section, round_section(10));
   EXPECT_FALSE(section.fittings[1].not_computed);
-  EXPECT_EQ(section.fittings[1].text[6], " .25");
+  EXPECT_EQ(section.fittings[1].C, 0.25f);
 }
 
 TEST(FtgCalcsFaults, NoDataFileAtAll) {
@@ -760,11 +761,10 @@ TEST(FtgCalcsFaults, RandomInputsStayFinite) {
     ASSERT_TRUE(std::isfinite(state.OpeningRatio));
     for (int n = 1; n <= static_cast<int>(slots.size()); ++n) {
       if (!section_of(slots).fittings[static_cast<std::size_t>(n)].used()) continue;
-      for (const std::string& text : {r.main_text(n), r.branch_text(n)})
-        ASSERT_EQ(text.find_first_not_of(" -.0123456789"), std::string::npos)
-            << "iteration " << iteration << ": " << text;
+      ASSERT_TRUE(std::isfinite(r.C(n)) && std::isfinite(r.slot(n).Cbr))
+          << "iteration " << iteration << ": " << r.C(n) << " " << r.slot(n).Cbr;
       if (r.not_computed(n)) {
-        ASSERT_EQ(r.main_text(n), " 0");
+        ASSERT_EQ(r.C(n), 0.0f);
       }
     }
   }

@@ -118,7 +118,9 @@ Section sample_section(int count) {
     FittingSlot& f = s.fittings[static_cast<std::size_t>(k)];
     f.FittingGroup = k;
     f.FittingNumber = k;
-    f.text = {"", std::to_string(k) + "0.5", std::to_string(k) + "00", "", "25", "", "0.25", "1.5"};
+    f.P = {0, 10.0f * static_cast<float>(k) + 0.5f, 100.0f * static_cast<float>(k), 0, 25, 0};
+    f.C = 0.25f;
+    f.Cbr = 1.5f;
   }
   return s;
 }
@@ -157,8 +159,10 @@ void expect_same_section(const Section& a, const Section& b) {
   for (std::size_t k = 1; k <= kMaxFittings; ++k) {
     EXPECT_EQ(a.fittings[k].FittingGroup, b.fittings[k].FittingGroup) << "fitting " << k;
     EXPECT_EQ(a.fittings[k].FittingNumber, b.fittings[k].FittingNumber) << "fitting " << k;
-    for (std::size_t t = 1; t <= 7; ++t)
-      EXPECT_EQ(a.fittings[k].text[t], b.fittings[k].text[t]) << "fitting " << k << " text " << t;
+    for (std::size_t t = 1; t <= 5; ++t)
+      EXPECT_FLOAT_EQ(a.fittings[k].P[t], b.fittings[k].P[t]) << "fitting " << k << " P" << t;
+    EXPECT_FLOAT_EQ(a.fittings[k].C, b.fittings[k].C) << "fitting " << k;
+    EXPECT_FLOAT_EQ(a.fittings[k].Cbr, b.fittings[k].Cbr) << "fitting " << k;
   }
 }
 
@@ -300,13 +304,8 @@ TEST_F(WorkFileTest, FittingRecordsFor0_1_5And6Fittings) {
     for (int r = 0; r < 3; ++r)
       EXPECT_EQ(record_bytes(49 + r), row.records[r]) << row.count << " fittings, record " << 49 + r;
 
-    Section expected = written;
-    for (int k = 1; k <= row.count; ++k)
-      expected.fittings[static_cast<std::size_t>(k)].text = {"", " " + std::to_string(k) + "0.5",
-                                                             " " + std::to_string(k) + "00", " 0",
-                                                             " 25", " 0", " .25", " 1.5"};
     SCOPED_TRACE(std::to_string(row.count) + " fittings");
-    expect_same_section(work_.read_section(12), expected);
+    expect_same_section(work_.read_section(12), written);
   }
 }
 
@@ -376,28 +375,19 @@ TEST_F(WorkFileTest, SectionValuesRoundTripIncludingLimitsAndOverflow) {
        [](Section& s) { s.AirFlow = 9999999; }},
       {"coefficients of 100 or more",
        [](Section& s) {
-         s.fittings[1].text[6] = "150.25";
-         s.fittings[1].text[7] = "999";
-         s.fittings[2].text[6] = "1500";
-         s.fittings[2].text[7] = "-0.35";
+         s.fittings[1].C = 150.25f;
+         s.fittings[1].Cbr = 999;
+         s.fittings[2].C = 1500;
+         s.fittings[2].Cbr = -0.35f;
        },
-       [](Section& s) {
-         s.fittings[1].text[6] = " 150.25";
-         s.fittings[1].text[7] = " 999";
-         s.fittings[2].text[6] = " 999";
-         s.fittings[2].text[7] = "-.35";
-       }},
+       [](Section& s) { s.fittings[2].C = 999; }},
       {"large fitting parameters",
        [](Section& s) {
-         s.fittings[2].text[1] = "12345.678";
-         s.fittings[2].text[2] = "123456";
-         s.fittings[2].text[5] = "12.5";
+         s.fittings[2].P[1] = 12345.678f;
+         s.fittings[2].P[2] = 123456;
+         s.fittings[2].P[5] = 12.5f;
        },
-       [](Section& s) {
-         s.fittings[2].text[1] = " 12345.68";
-         s.fittings[2].text[2] = " 123456";
-         s.fittings[2].text[5] = " 12.5";
-       }},
+       [](Section& s) { s.fittings[2].P[1] = 12345.68f; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -405,15 +395,6 @@ TEST_F(WorkFileTest, SectionValuesRoundTripIncludingLimitsAndOverflow) {
     row.change(written);
     ASSERT_EQ(work_.write_section(written), "");
     Section expected = written;
-    for (int k = 1; k <= 3; ++k)
-      expected.fittings[static_cast<std::size_t>(k)].text = {"", " " + std::to_string(k) + "0.5",
-                                                             " " + std::to_string(k) + "00", " 0",
-                                                             " 25", " 0", " .25", " 1.5"};
-    row.change(expected);
-    for (auto& slot : expected.fittings)
-      for (std::size_t t = 1; t <= 7; ++t)
-        if (!slot.text[t].empty() && slot.text[t][0] != ' ' && slot.text[t][0] != '-')
-          slot.text[t] = " " + slot.text[t];
     row.expect(expected);
     expect_same_section(work_.read_section(written.SectionNo), expected);
   }
@@ -500,9 +481,9 @@ TEST_F(WorkFileTest, RecordCutMidwayKeepsTheFieldsBeforeTheCut) {
   fs::resize_file(file_path(), 48 * kRecordLength + 54);  // record 49 cut in fitting 2's first value
   const Section t = work_.read_section(12);
   ASSERT_EQ(t.AshraeFittingCount, 3);
-  EXPECT_EQ(t.fittings[1].text[1], " 10.5");
+  EXPECT_EQ(t.fittings[1].P[1], 10.5f);
   EXPECT_EQ(t.fittings[2].FittingGroup, 2);
-  EXPECT_EQ(t.fittings[2].text[1], " 0");
+  EXPECT_EQ(t.fittings[2].P[1], 0.0f);
   EXPECT_EQ(t.fittings[3].FittingGroup, 0);
 }
 
@@ -531,8 +512,8 @@ TEST_F(WorkFileTest, TextWhereANumberBelongsReadsAsZero) {
   poke(48, 79, "2 ");
   s = work_.read_section(12);
   ASSERT_EQ(s.AshraeFittingCount, 2);
-  EXPECT_EQ(s.fittings[1].text[1], " 0");
-  EXPECT_EQ(s.fittings[1].text[2], " 100");
+  EXPECT_EQ(s.fittings[1].P[1], 0.0f);
+  EXPECT_EQ(s.fittings[1].P[2], 100.0f);
 }
 
 // ---------------------------------------------------------------- failures

@@ -207,13 +207,13 @@ class FittingRows : public ::testing::Test {
     job::FittingSlot& slot = section.fittings[1];
     slot.FittingGroup = id[0] - '0';
     slot.FittingNumber = std::stoi(std::string(id + 2));
-    for (std::size_t i = 0; i < p.size() && i < 4; ++i) slot.text[i + 1] = base::number_text(p[i]);
-    if (screen > 0) slot.text[5] = base::number_text(screen);
+    // The values as the work file gives them back (7 significant digits).
+    for (std::size_t i = 0; i < p.size() && i < 4; ++i) slot.P[i + 1] = base::number_text_value(p[i]);
+    if (screen > 0) slot.P[5] = base::number_text_value(screen);
     FtgCalcsState state;
     FTGCALCS(data_, state, section, g);
     EXPECT_FALSE(slot.not_computed) << id;
-    const std::string& branch = slot.text[7];
-    return {base::val(slot.text[6]), base::trim(branch).empty() ? kNone : base::val(branch)};
+    return {slot.C, slot.has_Cbr ? slot.Cbr : kNone};
   }
   static inline FittingsData data_;
 };
