@@ -85,6 +85,28 @@ FlatOval flat_oval(float N, float W) {
   return oval;
 }
 
+// The equivalent diameter grows with W and bends downward (dDe/dW =
+// De (0.625 N / A - 1 / P) with A and P the oval's area and perimeter), so
+// Newton's method from W = N climbs to the root from below without
+// overshooting it.
+float flat_oval_width(float N, float D) {
+  constexpr float kSettled = 0.01f;  // in.
+  constexpr int kMostSteps = 200;    // a minor axis far below D takes long steps up
+  if (!(flat_oval(N, N).D <= D)) return std::nanf("");
+  float W = N;
+  for (int step = 0; step < kMostSteps; ++step) {
+    const FlatOval oval = flat_oval(N, W);
+    const float slope =
+        oval.D * (0.625f * N / oval.SectionArea - 0.5f / oval.SectionPerimeter);
+    const float change = (D - oval.D) / slope;
+    if (!std::isfinite(change)) break;
+    W += change;
+    // Past some 10^5 in. a single's spacing is coarser than the tolerance.
+    if (std::fabs(change) < std::max(kSettled, W * 1.0e-6f)) break;
+  }
+  return W;
+}
+
 namespace {
 
 // The polynomials are fits over ordinary duct velocities and sizes; past the

@@ -68,6 +68,11 @@ struct FlatOval {
 };
 FlatOval flat_oval(float N, float W);
 
+// Major axis W (in.) of the flat-oval duct of minor axis N (in.) whose
+// equivalent diameter is D (in.), to within 0.01 in.; NaN when even W = N
+// (the round duct of N) has a larger equivalent diameter than D.
+float flat_oval_width(float N, float D);
+
 // `RoughnessCorrection`: friction factor for the section's roughness choice
 // (0 = the job's category JobRoughness, 1-5 the categories, 6 flexible duct)
 // at V fpm and D in. Category 3 is 1; flexible duct and any value outside 0-5

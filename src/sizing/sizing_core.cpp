@@ -43,25 +43,6 @@ float rectangular_width(float N, float D) {
   return (std::exp(std::log(N) * -1.2f + -2.3f) * W0 + 1.0f) * W0;
 }
 
-// Major axis of a flat-oval duct of minor axis a (in.) with the friction of a
-// round duct of D in.: one Newton step on the equivalent diameter from the
-// estimate W0 = 3.55 D - 3.8 a. De0 is the equivalent diameter at W0, with
-// area A0 = pi a^2 / 4 + (W0 - a) a = 3.55 D a - 4.0146 a^2 and perimeter
-// P0 = pi a + 2 (W0 - a) = 7.1 D - (9.6 - pi) a; the slope is
-// dDe/dW = De0 (0.625 a / A0 - 1 / (2 P0)). (A perimeter of 7.1 D - 8.6 a,
-// which is not the perimeter at W0, lands 5-25 % short of the width whose
-// equivalent diameter is D.) The absolute values keep the fractional powers
-// real; the result is not finite when the minor axis is about the diameter.
-float flat_oval_width(float a, float D) {
-  constexpr float kPerimeterA = 9.6f - kPi;             // 6.45841
-  constexpr float kTwicePerimeterA = 2.0f * kPerimeterA;  // 12.91682
-  const float De0 = 1.55f * std::pow(std::fabs(3.55f * D * a - 4.0146f * a * a), 0.625f) /
-                    std::pow(std::fabs(7.1f * D - kPerimeterA * a), 0.25f);
-  const float Slope =
-      (1.0f / (5.68f * D - 6.4234f * a) - 1.0f / (14.2f * D - kTwicePerimeterA * a)) * De0;
-  return (D - De0) / Slope - 3.8f * a + 3.55f * D;
-}
-
 }  // namespace
 
 const char* refusal_message(Refusal refusal) {
@@ -123,9 +104,9 @@ StandardSize standard_size(int DuctShape, float D, float N) {
     return size;
   }
   const float W1 = flat_oval_width(N, D);
-  // A major axis no longer than the minor one is no flat oval: the narrow
-  // dimension is too large for this air flow.
-  if (!std::isfinite(W1) || W1 <= N) {
+  // Not even W = N reaches down to D: the narrow dimension is too large for
+  // this air flow.
+  if (!std::isfinite(W1)) {
     size.refusal = Refusal::kNarrowTooLargeForOval;
     return size;
   }

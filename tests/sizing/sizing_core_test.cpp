@@ -91,11 +91,11 @@ TEST(StandardSize, WidthForNarrowDimension) {
       {job::kRectangular, 20, 10, 37.7f, 38, ""},  // W1 = 37.659
       {job::kRectangular, 14, 8, 22.3f, 22, ""},   // 22.304
       {job::kRectangular, 30, 12, 76.5f, 76, ""},  // 76.541, even above 24
-      {job::kFlatOval, 20, 10, 37.7f, 38, ""},
-      {job::kFlatOval, 10, 4, 25.1f, 26, " (W/N > usual max. 4.1)"},
-      {job::kFlatOval, 10, 6, 15.1f, 16, ""},
-      {job::kFlatOval, 10, 8, 9.6f, 10, " (W/N < usual min. 2)"},
-      {job::kFlatOval, 30, 8, 127.5f, 128, " (W/N > usual max. 4.1)"},
+      {job::kFlatOval, 20, 10, 37.9f, 38, ""},
+      {job::kFlatOval, 10, 4, 25.5f, 26, " (W/N > usual max. 4.1)"},
+      {job::kFlatOval, 10, 6, 15.3f, 16, ""},
+      {job::kFlatOval, 10, 8, 11.6f, 12, " (W/N < usual min. 2)"},
+      {job::kFlatOval, 30, 8, 139.7f, 140, " (W/N > usual max. 4.1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "shape " << c.shape << " D " << c.D << " N " << c.N);
@@ -108,25 +108,43 @@ TEST(StandardSize, WidthForNarrowDimension) {
   // The rectangular width has about the friction of the round duct.
   const StandardSize rect = standard_size(job::kRectangular, 20, 10);
   EXPECT_NEAR(rectangular_equivalent_diameter(10, rect.CalcSize) / 20, 1.0f, 0.01f);
-  // So does the flat-oval width, for the usual major-to-minor ratios of 2 to 4.1:
-  // the Newton step starts from the true equivalent diameter at its estimate.
-  for (const auto& [D, N] : std::vector<std::pair<float, float>>{
-           {20, 10}, {10, 4}, {10, 5}, {24, 10}, {16, 6}, {36, 16}, {12, 5}}) {
-    const StandardSize oval = standard_size(job::kFlatOval, D, N);
-    ASSERT_TRUE(oval.ok());
-    EXPECT_NEAR(flat_oval(N, oval.CalcSize).D / D, 1.0f, 0.01f) << D << " on " << N;
+}
+
+TEST(StandardSize, FlatOvalWidthHasTheRoundDuctsEquivalentDiameter) {
+  // The oval N x W with W/N from 1 to 8 has equivalent diameter D; solving W
+  // back from D and N must find it again.
+  for (const float N : {3.0f, 10.0f, 24.0f}) {
+    for (float ratio = 1.0f; ratio <= 8.0f; ratio += 0.25f) {
+      const float W = ratio * N;
+      const float D = flat_oval(N, W).D;
+      const float solved = flat_oval_width(N, D);
+      EXPECT_NEAR(solved, W, 0.01f) << "W/N " << ratio << " on " << N;
+      EXPECT_NEAR(flat_oval(N, solved).D / D, 1.0f, 1e-4f) << "W/N " << ratio << " on " << N;
+    }
   }
+  // 600 cfm at 800 fpm (D = 11.73 in.) on a 10 in. minor axis: a 10 x 13 oval.
+  const StandardSize oval =
+      standard_size(job::kFlatOval, std::sqrt(600.0f / (3.14159f * 800) * 576), 10);
+  ASSERT_TRUE(oval.ok());
+  EXPECT_FLOAT_EQ(oval.CalcSize, 13.0f);
+  EXPECT_EQ(oval.StdSize, 12.0f);  // even sizes above 12 in.
 }
 
 TEST(StandardSize, RefusesWhatHasNoWidth) {
   EXPECT_EQ(standard_size(job::kRectangular, 20, 0).refusal, Refusal::kNoSize);
   EXPECT_EQ(standard_size(job::kFlatOval, 20, 0).refusal, Refusal::kNoSize);
-  // A minor axis so large that no longer major axis carries the air.
-  EXPECT_EQ(standard_size(job::kFlatOval, 10, 9).refusal, Refusal::kNarrowTooLargeForOval);
-  EXPECT_EQ(standard_size(job::kFlatOval, 12, 11).refusal, Refusal::kNarrowTooLargeForOval);
-  // Near D = 6.46 N / 7.1 the Newton step divides by zero.
-  EXPECT_EQ(standard_size(job::kFlatOval, (9.6f - 3.14159f) * 10 / 7.1f, 10).refusal,
+  // A minor axis so large that even the round duct of that size, W = N, has
+  // more than the equivalent diameter D; just at it, W = N is offered.
+  const float round_of_10 = flat_oval(10, 10).D;  // 10.009 in.
+  EXPECT_EQ(standard_size(job::kFlatOval, round_of_10 * 0.999f, 10).refusal,
             Refusal::kNarrowTooLargeForOval);
+  EXPECT_EQ(standard_size(job::kFlatOval, 8, 10).refusal, Refusal::kNarrowTooLargeForOval);
+  const StandardSize at_n = standard_size(job::kFlatOval, round_of_10, 10);
+  ASSERT_TRUE(at_n.ok());
+  EXPECT_FLOAT_EQ(at_n.CalcSize, 10.0f);
+  // Minor axes just below D have their ovals.
+  EXPECT_TRUE(standard_size(job::kFlatOval, 10, 9).ok());
+  EXPECT_TRUE(standard_size(job::kFlatOval, 12, 11).ok());
 }
 
 TEST(ConstantVelocity, ThousandCfmAtThousandFpm) {
