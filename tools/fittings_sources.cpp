@@ -718,7 +718,13 @@ std::string build_docs(const Sources& sources) {
        "screen 19 + (0, 8, 19, 34, 46, 49, 85)[g] + k, in the first half of record s / 2 when s is even and in the\n"
        "second half of record s DIV 2 when s is odd. Codes: 1 angle factor at P2; 2 Reynolds factor; 11 both;\n"
        "15 Reynolds and aspect factor; 3, 4, 5 second computation with the main table of 6.03, 6.22, 6.23;\n"
-       "7-10 screen (7: 1 + Cs, 8: by opening ratio, 9: C + Cs (A/P4)^2, 10: C + Cs); 0 none.\n\n";
+       "7-10 screen (7: 1 + Cs, 8: by opening ratio, 9: C + Cs (A/P4)^2, 10: C + Cs); 0 none.\n\n"
+       "Flexible duct (duct material choice 6) is computed as roughness category 5 (rough), the category its\n"
+       "line shows. Its compression is stored with the section but changes nothing: the published correction\n"
+       "for compressed flexible duct (Abushakra, Walker and Sherman, \"Compression effects on pressure loss in\n"
+       "flexible HVAC ducts\", HVAC&R Research 10(3), 2004, later taken into the duct design chapter of ASHRAE\n"
+       "Handbook - Fundamentals) could not be found in public material we can cite with its formula or table,\n"
+       "so no number of it is used. Allow for compression in the fitting losses where it matters.\n\n";
   for (const auto& [id, f] : sources.fittings) {
     int g = 0, k = 0;
     parse_id(id, g, k);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "job/section.h"
+
 namespace qavo::sizing {
 
 float air_density_part(float DryBulb, int Altitude) {
@@ -177,8 +179,11 @@ float roughness_correction(int SectionRoughness, int JobRoughness, float V, floa
     case 2: return category_2(V, D);
     case 3: return 1.0f;
     case 4: return category_4(V, D);
-    case 5: return category_5(V, D);
-    default: return category_1(V, D);  // 1, flexible duct (6) and anything else
+    // Flexible duct is rough duct; its compression would add the published
+    // compressed-duct correction, which is not applied (docs/fittings.md).
+    case 5:
+    case job::kRoughnessFlexible: return category_5(V, D);
+    default: return category_1(V, D);  // 1 and anything else
   }
 }
 

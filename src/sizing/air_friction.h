@@ -75,8 +75,8 @@ float flat_oval_width(float N, float D);
 
 // `RoughnessCorrection`: friction factor for the section's roughness choice
 // (0 = the job's category JobRoughness, 1-5 the categories, 6 flexible duct)
-// at V fpm and D in. Category 3 is 1; flexible duct and any value outside 0-5
-// use category 1, whatever the compression.
+// at V fpm and D in. Category 3 is 1; flexible duct is category 5 (rough),
+// whatever the compression; any other value uses category 1.
 float roughness_correction(int SectionRoughness, int JobRoughness, float V, float D);
 
 // `FrictionLoss` in in. water: friction rate FR (in. water/100 ft) over

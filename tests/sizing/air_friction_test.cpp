@@ -133,8 +133,10 @@ TEST(Roughness, ChoiceSelectsCategory) {
   for (int job = 1; job <= 5; ++job) {
     EXPECT_EQ(roughness_correction(0, job, V, D), roughness_correction(job, 3, V, D)) << job;
   }
-  // Flexible duct and any other value are category 1, whatever the job's.
-  for (int choice : {6, 7, -1, 99}) {
+  // Flexible duct is the rough category its line shows.
+  EXPECT_EQ(roughness_correction(6, 2, V, D), roughness_correction(5, 2, V, D));
+  // Any other value is category 1, whatever the job's.
+  for (int choice : {7, -1, 99}) {
     EXPECT_EQ(roughness_correction(choice, 4, V, D), roughness_correction(1, 4, V, D)) << choice;
   }
   // A job category outside 1-5 (a damaged record) also falls back to 1.

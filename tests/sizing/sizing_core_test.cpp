@@ -411,6 +411,29 @@ TEST(PressureDrops, AirAndRoughnessCorrectTheFriction) {
   EXPECT_NEAR(d.FrictionLoss, standard * 0.85f * d.RoughnessCorrection, 1e-6f);
 }
 
+TEST(PressureDrops, FlexibleDuctIsComputedAsTheRoughCategory) {
+  // 3000 cfm at 2500 fpm (a 15 in. duct), 100 ft, a new job's air (94/77 F).
+  job::Section s = round_section(job::kConstantVelocity, 3000);
+  s.DesignVelocity = 2500;
+  s.DuctLength = 100;
+  const SizeProposal p = size_section(s, SectionEntry{}, 0);
+  ASSERT_TRUE(p.ok());
+  ASSERT_EQ(p.size.StdSize, 15.0f);
+  const Geometry g = accept_round(3000, p.size.StdSize);
+  auto main_drop = [&](int roughness, int compression) {
+    job::Section t = s;
+    t.SectionRoughness = roughness;
+    t.FlexCompressionPct = compression;
+    return pressure_drops(t, g, job_air(job::DesignParameters{}), 0, nullptr).MainPressureDrop;
+  };
+  EXPECT_NEAR(main_drop(3, 0), 0.519f, 0.0005f);  // average
+  EXPECT_NEAR(main_drop(5, 0), 1.068f, 0.0005f);  // rough
+  EXPECT_FLOAT_EQ(main_drop(6, 0), main_drop(5, 0)) << "flexible duct is rough, not smooth";
+  // No published compression correction is at hand: the percentage is kept
+  // with the section but changes nothing.
+  EXPECT_FLOAT_EQ(main_drop(6, 40), main_drop(6, 0));
+}
+
 TEST(PressureDrops, RectangularSectionTellsFittingsItsSides) {
   job::Section s = sized_section(job::kEqualFriction, job::kRectangular, 3000, 12);
   FakeFittings fittings;
