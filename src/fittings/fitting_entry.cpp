@@ -55,6 +55,7 @@ float& summed_value(Section& section, int method) {
 struct Entry {
   SharedContext& ctx;
   Section& section;
+  job::EntryMode mode;
   int application;
   FieldRequest request;  // the fields of fitting entry itself
 
@@ -102,7 +103,7 @@ void draw_method_menu(Entry& e) {
   e.text(13, 42, "4) As standard ASHRAE types");
   e.text(14, 42, "5) No entry - quit");
   const Section& s = e.section;
-  if (e.ctx.SectionEntryMode == shell::EntryMode::kNew) return;
+  if (e.mode == job::EntryMode::kNew) return;
   if (s.FittingEqLength > 0 || s.FittingCSum > 0 || s.FittingDirectDrop > 0 ||
       s.AshraeFittingCount > 0) {
     for (int method = 1; method <= 3; ++method) {
@@ -339,7 +340,7 @@ void ashrae_entry(Entry& e) {
   }
   // A section that already has numbered fittings gets the list to change
   // them, in every mode: starting again from slot 1 would drop them unseen.
-  if (e.ctx.SectionEntryMode == shell::EntryMode::kChange || e.section.AshraeFittingCount > 0) {
+  if (e.mode == job::EntryMode::kChange || e.section.AshraeFittingCount > 0) {
     reenter(e, screens);
   } else {
     first_entry(e, screens);
@@ -348,12 +349,13 @@ void ashrae_entry(Entry& e) {
 
 }  // namespace
 
-void fitting_entry(SharedContext& ctx, FieldRequest& form, Section& section, int application) {
+void fitting_entry(SharedContext& ctx, FieldRequest& form, Section& section, job::EntryMode mode,
+                   int application) {
   const std::string saved_key_set = ctx.KeySet;
   shell::open_box(ctx, shell::Box::kSecondLevelA, form);
   shell::use_key_set(ctx, ctx.KeySetMenu, section.SizingMethod);
 
-  Entry e{ctx, section, application, FieldRequest{}};
+  Entry e{ctx, section, mode, application, FieldRequest{}};
   e.request.MessageRow = form.MessageRow;
   // The box blanks rows 7-19; row 20 of the window carries texts too.
   e.clear_rows(20, 20);

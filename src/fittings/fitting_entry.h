@@ -15,10 +15,10 @@ namespace qavo::fittings {
 // Fitting entry for the section on screen: equivalent lengths, C factors and
 // direct drops as running sums, and up to six numbered ASHRAE fittings with
 // their values. form is the section form's field request (kept and given back).
-// ctx.SectionEntryMode tells New, Change or Add; application is the job's
-// (1 air distribution, 2 exhaust).
+// mode is section entry's; application is the job's (1 air distribution,
+// 2 exhaust).
 void fitting_entry(shell::SharedContext& ctx, shell::FieldRequest& form, job::Section& section,
-                   int application);
+                   job::EntryMode mode, int application);
 
 // F6: changes the design value of the section's method (1 DesignVelocity,
 // 2 DesignFrictionRate, 3 DesignPressureDrop). form_item1 is the value of the

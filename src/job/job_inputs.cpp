@@ -51,7 +51,6 @@ bool report_write_error(SharedContext& ctx, FieldRequest& request, const std::st
   if (error.empty()) return false;
   request.MessageRow = kMessageRow;
   shell::show_message(ctx, request, "Job data not saved - " + error + " (press any key)");
-  ctx.FKey = 5;
   return true;
 }
 
@@ -93,10 +92,7 @@ bool general_job_data(SharedContext& ctx, WorkFile& work, FieldRequest& request,
   const FormResult result = shell::run_form(
       ctx, request, v, prompt, [](int) { return 11; },
       [](int, std::string&) { return true; });
-  if (result == FormResult::kEscaped) {
-    ctx.FKey = 5;
-    return false;
-  }
+  if (result == FormResult::kEscaped) return false;
 
   JobHeader header = work.read_header();
   if (v[1] == std::string(30, ' ')) v[1] = std::string(1, '\0') + std::string(29, ' ');
@@ -184,18 +180,17 @@ DesignResult design_parameters(SharedContext& ctx, WorkFile& work, FieldRequest&
 
 }  // namespace
 
-void L20000(SharedContext& ctx, WorkFile& work) {
-  const bool new_job = ctx.MenuChoice == 1;
+JobInputsEnd L20000(SharedContext& ctx, WorkFile& work, JobInputsMode mode) {
+  const bool new_job = mode == JobInputsMode::kNew;
   FieldRequest request;
   std::vector<std::string> general;
   for (;;) {
     ctx.FKey = 0;
-    if (!general_job_data(ctx, work, request, general, new_job)) return;
+    if (!general_job_data(ctx, work, request, general, new_job)) return JobInputsEnd::kBackToMenu;
     const DesignResult result = design_parameters(ctx, work, request, general, new_job);
     if (result == DesignResult::kEscaped) continue;  // back to the General Job Data screen
-    if (result == DesignResult::kFailed) return;
-    ctx.FKey = new_job ? 0 : 5;
-    return;
+    if (result == DesignResult::kFailed) return JobInputsEnd::kBackToMenu;
+    return new_job ? JobInputsEnd::kSectionEntry : JobInputsEnd::kBackToMenu;
   }
 }
 

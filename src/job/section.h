@@ -32,6 +32,13 @@ inline constexpr int kRoughnessFlexible = 6;
 inline constexpr int kAirDistribution = 1;
 inline constexpr int kExhaust = 2;
 
+// How section entry treats the sections it runs over.
+enum class EntryMode : int {
+  kNew = 1,     // a new job: sections from 1 on, each sized afresh
+  kChange = 2,  // stored sections, kept at their size
+  kAdd = 3,     // empty sections made room for in a stored job
+};
+
 inline constexpr int kMaxFittings = 6;
 inline constexpr int kMaxSections = 999;
 

@@ -302,6 +302,15 @@ PathValues WorkFile::read_path_values(int section_no) const {
   return {s.PathPressureDrop, s.BranchPathPressureDrop};
 }
 
+std::string WorkFile::read_section_field_text(int section_no, SectionField field) const {
+  const auto index = static_cast<std::size_t>(field);
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < index; ++i) offset += kSectionWidths[i];
+  const std::size_t length = kSectionWidths[index] - 1;
+  if (!valid_section_no(section_no)) return std::string(length, ' ');
+  return file_.read(section_record(section_no)).substr(offset, length);
+}
+
 std::string WorkFile::write_section(const Section& section) {
   if (!valid_section_no(section.SectionNo))
     return "section number " + std::to_string(section.SectionNo) + " is outside 1-999";

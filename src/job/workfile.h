@@ -67,6 +67,14 @@ struct SectionKeyFields {
   int SizingMethod = kMethodNone;
 };
 
+// The fields of the section record, in record order.
+enum class SectionField : int {
+  kPathPressureDrop, kSectionNo, kPrevSectionNo, kDuctShape, kAirFlow, kDuctLength, kSizeA,
+  kSizeB, kFittingEqLength, kFittingDirectDrop, kFittingCSum, kActualVelocity, kSizingMethod,
+  kDesignVelocity, kBranchPathPressureDrop, kAshraeFittingCount, kSectionRoughness,
+  kFlexCompressionPct, kDesignFrictionRate, kActualFrictionRate,
+};
+
 // The path pressure drops of a section record, in. water.
 struct PathValues {
   float PathPressureDrop = 0;
@@ -101,6 +109,9 @@ class WorkFile {
   Section read_section(int section_no) const;
   SectionKeyFields read_section_key_fields(int section_no) const;
   PathValues read_path_values(int section_no) const;
+  // One field of section S's record as stored, without the blank that ends
+  // it (width - 1 characters).
+  std::string read_section_field_text(int section_no, SectionField field) const;
   // Record 4*SectionNo and its three fitting records; loss coefficients above
   // 999 are written as 999.
   std::string write_section(const Section& section);

@@ -46,8 +46,7 @@ void new_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
     shell::show_message(ctx, request, "Cannot start a new job - " + error + " (press any key)");
     return;
   }
-  job::L20000(ctx, work);
-  if (ctx.KeyNo == shell::kKeyEscape || ctx.FKey == 5) {
+  if (job::L20000(ctx, work, job::JobInputsMode::kNew) != job::JobInputsEnd::kSectionEntry) {
     work.close();
     return;
   }
@@ -56,8 +55,7 @@ void new_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
   fittings::FittingsData fittings_data;
   const std::filesystem::path fittings_file = shell::find_data_file(ctx, "FITTINGS.DAT");
   if (!fittings_file.empty()) fittings_data.load(fittings_file.string());
-  ctx.SectionEntryMode = shell::EntryMode::kNew;
-  sizing::section_entry(ctx, work, fittings_data);
+  sizing::section_entry(ctx, work, fittings_data, job::EntryMode::kNew);
   work.close();
 }
 
@@ -75,7 +73,6 @@ void run_main_program(shell::SharedContext& ctx) {
     if (redraw) shell::draw_main_menu(ctx);
     redraw = false;
     const int choice = shell::select_menu_choice(ctx, request);
-    ctx.MenuChoice = choice;
     switch (choice) {
       case 1:
         ctx.HighChar = 'z';

@@ -31,8 +31,6 @@ void set_colour_scheme(SharedContext& ctx, bool colour) {
 void build_shared_context(SharedContext& ctx, bool colour) {
   set_colour_scheme(ctx, colour);
   ctx.HelpNo = 0;
-  ctx.FirstSection = ctx.LastSection = 0;
-  ctx.SectionEntryMode = EntryMode::kNone;
   ctx.AcceptPrompt = std::string("\"A\"") + " to accept, or Item # to change -";
   ctx.MessageFile = "QAVO.MSG";
 

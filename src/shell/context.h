@@ -30,9 +30,6 @@ struct Machine {
   platform::Clock clock{true};
 };
 
-// Section-entry modes.
-enum class EntryMode : int { kNone = 0, kNew = 1, kChange = 2, kAdd = 3 };
-
 // Key results of the keyboard routine (KeyNo).
 inline constexpr int kKeyCharacter = 1;
 inline constexpr int kKeyEnter = 2;
@@ -87,14 +84,9 @@ struct SharedContext {
   std::string AcceptPrompt;
   std::string MessageFile = "QAVO.MSG";
   int HelpNo = 0;
-  int MenuChoice = 0;
   int KeyNo = 0;
   int FKey = 0;
   std::string JobFileName;
-
-  EntryMode SectionEntryMode = EntryMode::kNone;
-  int FirstSection = 0;
-  int LastSection = 0;
 
   // The two backup sets of the pop-up boxes: first level, second level.
   std::array<BoxBackup, 2> box_backups{};

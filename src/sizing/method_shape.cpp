@@ -12,7 +12,7 @@ namespace qavo::sizing {
 namespace {
 
 using shell::Box;
-using shell::EntryMode;
+using job::EntryMode;
 using shell::FieldRequest;
 using shell::SharedContext;
 

@@ -24,14 +24,14 @@ using PanelRedraw = std::function<void()>;
 struct SectionFormLists {
   std::string Widths, Types, Ranges, Columns, Rows, NoBlankItems;
 };
-SectionFormLists section_form_lists(shell::EntryMode mode, int DuctShape);
+SectionFormLists section_form_lists(job::EntryMode mode, int DuctShape);
 // Puts the lists into the form's field request.
-void set_section_form_lists(shell::FieldRequest& form, shell::EntryMode mode, int DuctShape);
+void set_section_form_lists(shell::FieldRequest& form, job::EntryMode mode, int DuctShape);
 
 // Labels the size rows of the form for the entry mode and shape: the
 // preferred narrow dimension of a new section, the current sizes of a
 // changed one.
-void label_size_rows(shell::SharedContext& ctx, shell::EntryMode mode, int DuctShape);
+void label_size_rows(shell::SharedContext& ctx, job::EntryMode mode, int DuctShape);
 
 // The method choice: SizingMethod and the design value the method needs
 // (DesignFrictionRate, DesignVelocity, or ActualVelocity and DesignVelocity
@@ -54,7 +54,7 @@ void F3_action(shell::SharedContext& ctx, shell::FieldRequest& form, job::Sectio
 // relabelled for the entry mode; the form's item is kept (item 5 becomes 4
 // when the shape is now round) and KeyNo = 9.
 void F4_action(shell::SharedContext& ctx, shell::FieldRequest& form, job::Section& section,
-               shell::EntryMode mode, const std::string& item_text,
+               job::EntryMode mode, const std::string& item_text,
                const PanelRedraw& redraw_panel);
 
 }  // namespace qavo::sizing

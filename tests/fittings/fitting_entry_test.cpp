@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using job::Section;
-using shell::EntryMode;
+using job::EntryMode;
 using shell::testing::ScriptedMachine;
 using shell::testing::text_at;
 
@@ -88,7 +88,8 @@ std::string number_of(const job::FittingSlot& slot) {
 // A section form on screen, item 3 being edited, and a folder holding the
 // SCREENS.DAT fixture.
 struct EntryRun {
-  explicit EntryRun(EntryMode mode = EntryMode::kNew, bool with_screens = true) {
+  explicit EntryRun(EntryMode entry_mode = EntryMode::kNew, bool with_screens = true)
+      : mode(entry_mode) {
     folder = fs::temp_directory_path() /
              ("qavo_fitting_entry_" +
               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -97,7 +98,6 @@ struct EntryRun {
     if (with_screens) std::ofstream(folder / "SCREENS.DAT", std::ios::binary) << fixture_screens();
     m.machine.data_dir = folder;
     shell::clear_screen(ctx());
-    ctx().SectionEntryMode = mode;
     shell::use_key_set(ctx(), ctx().KeySetFull, job::kEqualFriction);
     shell::print_attr(ctx(), 11, 14, "3) Fittings", ctx().AttrNormal);
     form.Row = 11;
@@ -112,7 +112,7 @@ struct EntryRun {
   // Runs fitting entry on the script; every key must be used.
   void enter(const std::string& keys, int application = job::kAirDistribution) {
     m.set_keys(keys);
-    fitting_entry(ctx(), form, section, application);
+    fitting_entry(ctx(), form, section, mode, application);
     EXPECT_EQ(m.keys.keys_left(), 0u) << keys;
     EXPECT_EQ(ctx().KeyNo, shell::kKeyUp);
   }
@@ -123,6 +123,7 @@ struct EntryRun {
     return first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
   }
 
+  EntryMode mode;
   ScriptedMachine m;
   fs::path folder;
   Section section;

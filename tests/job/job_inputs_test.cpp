@@ -50,9 +50,8 @@ class JobInputsReview : public ::testing::Test {
 TEST_F(JobInputsReview, ShowsTheStoredJobAndKeepsSectionsAndFileName) {
   // Through both screens, changing the altitude only.
   ScriptedMachine m("{Esc}{Snap}{Enter}{Esc}{Snap}5{Enter}1500{Enter}A{Enter}");
-  m.ctx->MenuChoice = 2;
-  L20000(*m.ctx, work_);
-  EXPECT_EQ(m.ctx->FKey, 5) << "a review hands back to its menu";
+  EXPECT_EQ(L20000(*m.ctx, work_, JobInputsMode::kReview), JobInputsEnd::kBackToMenu)
+      << "a review hands back to its menu";
   const auto& shots = m.keys.snapshots();
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_EQ(text_at(shots[0], 4, 25, 30), "** Review/Change Job Inputs **");
@@ -85,9 +84,7 @@ TEST(JobInputsFailure, AWorkFileThatCannotBeWrittenIsAMessageAndBackToTheMenu) {
   WorkFile work;
   ASSERT_EQ(work.open(folder), "");
   ScriptedMachine m("Plant{Enter}{Esc}{Enter}{Snap}x");
-  m.ctx->MenuChoice = 1;
-  L20000(*m.ctx, work);
-  EXPECT_EQ(m.ctx->FKey, 5);
+  EXPECT_EQ(L20000(*m.ctx, work, JobInputsMode::kNew), JobInputsEnd::kBackToMenu);
   ASSERT_EQ(m.keys.snapshots().size(), 1u);
   const std::string row21 = m.keys.snapshots()[0].row_text(21);
   EXPECT_NE(row21.find("Job data not saved - "), std::string::npos) << row21;

@@ -16,7 +16,7 @@ namespace qavo::sizing {
 namespace {
 
 namespace fs = std::filesystem;
-using shell::EntryMode;
+using job::EntryMode;
 using shell::testing::ScriptedMachine;
 using shell::testing::text_at;
 
@@ -73,14 +73,11 @@ struct EntryRun {
 EntryRun run_entry(ScriptedMachine& m, job::WorkFile& work, EntryMode mode, int first, int last,
               int first_prev = 0) {
   shell::SharedContext& ctx = *m.ctx;
-  ctx.SectionEntryMode = mode;
-  ctx.FirstSection = first;
-  ctx.LastSection = last;
   ctx.HighChar = 'z';
   fittings::FittingsData no_fittings;
   EntryRun run;
   try {
-    run.end = section_entry(ctx, work, no_fittings, first_prev);
+    run.end = section_entry(ctx, work, no_fittings, mode, SectionRange{first, last}, first_prev);
   } catch (const platform::PowerOff&) {
     run.keys_used_up = true;
   }
