@@ -1,7 +1,6 @@
 // The status panel and the fittings panel of section entry.
 #include <array>
 
-#include "base/numbers.h"
 #include "sizing/section_entry_state.h"
 
 namespace qavo::sizing::entry {
