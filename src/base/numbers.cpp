@@ -51,11 +51,11 @@ bool val_plain(const std::string& text, float& out) {
   return true;
 }
 
-}  // namespace
-
-float val(const std::string& text) {
-  float plain = 0;
-  if (val_plain(text, plain)) return plain;
+// val() with the difference between 0 and a number no float holds kept:
+// false for a number beyond the float range (out is then 0).
+bool val_finite(const std::string& text, float& out) {
+  out = 0.0f;
+  if (val_plain(text, out)) return true;
   std::string number;
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -79,7 +79,7 @@ float val(const std::string& text) {
       break;
     }
   }
-  if (!digits) return 0.0f;
+  if (!digits) return true;
   if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
     std::string exponent = "e";
     std::size_t j = i + 1;
@@ -96,8 +96,17 @@ float val(const std::string& text) {
   double value = 0;
   const auto [end, error] = std::from_chars(first, number.data() + number.size(), value);
   (void)end;
-  if (error != std::errc{} || !std::isfinite(value) || std::fabs(value) > 3.4e38) return 0.0f;
-  return static_cast<float>(value);
+  if (error != std::errc{} || !std::isfinite(value) || std::fabs(value) > 3.4e38) return false;
+  out = static_cast<float>(value);
+  return true;
+}
+
+}  // namespace
+
+float val(const std::string& text) {
+  float value = 0;
+  val_finite(text, value);
+  return value;
 }
 
 float round_decimals(float x, int decimals) {
@@ -107,6 +116,22 @@ float round_decimals(float x, int decimals) {
 }
 
 int round_half_even(float x) { return static_cast<int>(std::nearbyint(x)); }
+
+std::optional<float> number_in_range(const std::string& text, float low, float high) {
+  float value = 0;
+  if (!val_finite(text, value) || !(value >= low && value <= high)) return std::nullopt;
+  return value;
+}
+
+std::optional<int> whole_in_range(const std::string& text, int low, int high) {
+  float value = 0;
+  if (!val_finite(text, value)) return std::nullopt;
+  const float rounded = std::nearbyint(value);
+  // Both bounds are exact in float for every range a field can hold.
+  if (!(rounded >= static_cast<float>(low) && rounded <= static_cast<float>(high)))
+    return std::nullopt;
+  return static_cast<int>(rounded);
+}
 
 std::string shortest_digits(float value) {
   if (!std::isfinite(value)) return "0";

@@ -1,6 +1,7 @@
 // Numbers as the program reads and writes them in text.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace qavo::base {
@@ -18,6 +19,14 @@ float round_decimals(float x, int decimals);
 // Nearest whole number with halves going to the even one (the centring rule
 // and the reading of header counts).
 int round_half_even(float x);
+
+// Numbers read from a data or work file, checked against the range their use
+// allows before they are converted: the text read as val() reads it (a whole
+// number rounded half to even), when that lies in low..high; nothing
+// otherwise, also for a number too large for a float (which val() reads as
+// 0). A text that is no number is 0, as for val().
+std::optional<float> number_in_range(const std::string& text, float low, float high);
+std::optional<int> whole_in_range(const std::string& text, int low, int high);
 
 // The shortest decimal form of a single-precision value with at most 7
 // significant digits, no trailing zeros after the point, no point for whole

@@ -61,10 +61,10 @@ bool run_catalogue(shell::SharedContext& ctx, shell::FieldRequest& prompt,
   bool chosen = false;
   int screen = kGroupList;
   for (;;) {
-    const std::optional<MenuScreen> menu = screens.menu_screen(screen);
+    std::string why;
+    const std::optional<MenuScreen> menu = screens.menu_screen(screen, &why);
     if (!menu) {
-      shell::show_message(ctx, request,
-                          "SCREENS.DAT has no catalogue screen " + std::to_string(screen));
+      shell::show_message(ctx, request, why);
       break;
     }
     shell::use_key_set(ctx, ctx.KeySetNoChange, 0);

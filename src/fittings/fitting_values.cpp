@@ -79,11 +79,11 @@ bool enter_fitting_values(shell::SharedContext& ctx, shell::FieldRequest& prompt
                           bool window_open) {
   shell::FieldRequest request;
   request.MessageRow = prompt.MessageRow;
+  std::string why;
   const std::optional<ValueScreen> screen =
-      screens.value_screen(value_screen_number(group, number));
+      screens.value_screen(value_screen_number(group, number), &why);
   if (!screen) {
-    shell::show_message(ctx, request,
-                        "No value screen for fitting " + fitting_number_text(group, number));
+    shell::show_message(ctx, request, why);
     return false;
   }
 

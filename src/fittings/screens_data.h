@@ -106,10 +106,12 @@ class ScreensData {
   void assign(std::string bytes) { bytes_ = std::move(bytes); }
   int record_count() const { return static_cast<int>(bytes_.size() / kScreenRecordLength); }
 
-  // Screen s of the catalogue (record s), when the record is there.
-  std::optional<MenuScreen> menu_screen(int screen) const;
-  // Value screen s (s >= 20), when its record is there and its descriptor
-  // reads; `error` (if given) says why not.
+  // Screen s of the catalogue (record s), when the record is there and its
+  // numbers are in range; `error` (if given) is the message saying why not.
+  std::optional<MenuScreen> menu_screen(int screen, std::string* error = nullptr) const;
+  // Value screen s (s >= 20), when its record is there, its numbers are in
+  // range and its descriptor reads; `error` (if given) is the message saying
+  // why not ("SCREENS.DAT damaged at screen 25 - A4 is not 1 to 4").
   std::optional<ValueScreen> value_screen(int screen, std::string* error = nullptr) const;
 
  private:

@@ -134,6 +134,29 @@ TEST(Val, ReadsTextsAsFieldsAndRecordsHoldThem) {
   }
 }
 
+TEST(CheckedNumbers, InRangeBeforeConversionAndNeverFromAnOverflow) {
+  struct Row {
+    const char* text;
+    int low, high;
+    std::optional<int> whole;
+  };
+  for (const Row& r : std::vector<Row>{{" 12", 0, 999, 12},
+                                       {"2.5", 0, 9, 2},  // halves to even
+                                       {"   ", 0, 9, 0},
+                                       {"x", 1, 9, std::nullopt},  // no number is 0
+                                       {"9e9", -99, 999, std::nullopt},
+                                       {"-9e9", -99, 999, std::nullopt},
+                                       {"9e99", 0, 999, std::nullopt},  // val() reads 0
+                                       {"7777777777777777777", 1, 99, std::nullopt},
+                                       {"999.6", 0, 999, std::nullopt},
+                                       {"-99.4", -99, 999, -99}}) {
+    EXPECT_EQ(whole_in_range(r.text, r.low, r.high), r.whole) << "'" << r.text << "'";
+  }
+  EXPECT_EQ(number_in_range("1e5", -1e6f, 1e6f), 1e5f);
+  EXPECT_EQ(number_in_range("-1e7", -1e6f, 1e6f), std::nullopt);
+  EXPECT_EQ(number_in_range("1e39", -3e38f, 3e38f), std::nullopt);
+}
+
 TEST(Rounding, HalfUpToDecimalsAndHalvesToEven) {
   EXPECT_FLOAT_EQ(round_decimals(12.347f, 2), 12.35f);
   EXPECT_FLOAT_EQ(round_decimals(0.0517f, 3), 0.052f);
