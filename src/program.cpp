@@ -192,19 +192,10 @@ int parse_options(const std::vector<std::string>& args, Options& options) {
   return -1;
 }
 
-bool read_all(const std::string& path, std::string& text) {
-  if (path == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    text = s.str();
-    return true;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+// The key script, "-" being standard input; an error text or "".
+std::string read_key_script(const std::string& path, std::string& text) {
+  if (path == "-") return platform::read_descriptor(STDIN_FILENO, text);
+  return platform::read_whole_file(path, text);
 }
 
 bool write_screens(const std::string& path, const std::vector<platform::Screen>& screens,
@@ -254,8 +245,8 @@ void set_up_machine(shell::Machine& machine, const Options& options) {
 
 int run_headless(const Options& options) {
   std::string script_text;
-  if (!read_all(options.keys_file, script_text)) {
-    std::cerr << "qavo: cannot read the key script " << options.keys_file << "\n";
+  if (const std::string error = read_key_script(options.keys_file, script_text); !error.empty()) {
+    std::cerr << "qavo: the key script " << options.keys_file << " " << error << "\n";
     return 2;
   }
   platform::ScriptParse parsed = platform::parse_key_script(script_text);

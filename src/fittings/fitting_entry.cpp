@@ -334,8 +334,11 @@ void reenter(Entry& e, const ScreensData& screens) {
 void ashrae_entry(Entry& e) {
   const std::filesystem::path path = shell::find_data_file(e.ctx, "SCREENS.DAT");
   ScreensData screens;
-  if (path.empty() || !screens.load(path.string()).empty()) {
-    e.message("SCREENS.DAT not found - numbered fittings cannot be entered");
+  const std::string error = path.empty() ? "SCREENS.DAT not found" : screens.load(path.string());
+  if (!error.empty()) {
+    // The system's reason is kept when the whole message would not fit its row.
+    const std::string message = error + " - numbered fittings cannot be entered";
+    e.message(message.size() <= 78 ? message : error);
     return;
   }
   // A section that already has numbered fittings gets the list to change

@@ -1,21 +1,18 @@
 #include "fittings/fittings_data.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "base/mbf.h"
 #include "base/numbers.h"
+#include "platform/dosfiles.h"
 
 namespace qavo::fittings {
 
 std::string FittingsData::load(const std::string& path) {
-  bytes_.clear();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "Cannot open " + path;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return "Cannot read " + path;
-  assign(contents.str());
+  std::string bytes;
+  if (const std::string error = platform::read_whole_file(path, bytes); !error.empty()) {
+    bytes_.clear();
+    return path + " " + error;
+  }
+  assign(std::move(bytes));
   if (record_count() == 0) return path + " holds no fitting data";
   return "";
 }

@@ -14,8 +14,8 @@ namespace qavo::fittings {
 
 class FittingsData {
  public:
-  // Reads the whole file. Returns an empty text on success, else what went
-  // wrong (the data then holds no records).
+  // Reads the whole file. Returns an empty text on success, else the path and
+  // what went wrong ("is larger than 64 MiB"); the data then holds no records.
   std::string load(const std::string& path);
 
   // Takes the bytes of a file already in memory (a trailing partial record

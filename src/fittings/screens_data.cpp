@@ -1,9 +1,7 @@
 #include "fittings/screens_data.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "base/numbers.h"
+#include "platform/dosfiles.h"
 
 namespace qavo::fittings {
 
@@ -143,11 +141,8 @@ std::optional<ValueDescriptor> parse_descriptor(const std::string& text, int val
 }
 
 std::string ScreensData::load(const std::string& path) {
-  bytes_.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot open " + path;
-  bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return "";
+  const std::string error = platform::read_whole_file(path, bytes_);
+  return error.empty() ? "" : "SCREENS.DAT " + error;
 }
 
 std::optional<MenuScreen> ScreensData::menu_screen(int screen, std::string* error) const {

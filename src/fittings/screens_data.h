@@ -101,7 +101,8 @@ std::optional<ValueDescriptor> parse_descriptor(const std::string& text, int val
 
 class ScreensData {
  public:
-  // Reads the whole file; an empty text on success, else what went wrong.
+  // Reads the whole file; an empty text on success, else the message saying
+  // what went wrong ("SCREENS.DAT is larger than 64 MiB").
   std::string load(const std::string& path);
   void assign(std::string bytes) { bytes_ = std::move(bytes); }
   int record_count() const { return static_cast<int>(bytes_.size() / kScreenRecordLength); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace qavo::platform {
@@ -98,6 +99,51 @@ long RecordFile::record_count() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return 0;
   return static_cast<long>((st.st_size + record_length_ - 1) / record_length_);
+}
+
+namespace {
+
+std::string larger_than(std::size_t limit) {
+  return "is larger than " + std::to_string(limit >> 20) + " MiB";
+}
+
+}  // namespace
+
+std::string read_descriptor(int fd, std::string& bytes, std::size_t limit) {
+  bytes.clear();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) return larger_than(limit);
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  // A device or pipe has no size to check first: read no more than one
+  // chunk past the limit.
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t r = ::read(fd, chunk, sizeof chunk);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      bytes.clear();
+      return std::string("cannot be read - ") + std::strerror(errno);
+    }
+    if (r == 0) return "";
+    bytes.append(chunk, static_cast<std::size_t>(r));
+    if (bytes.size() > limit) {
+      bytes.clear();
+      bytes.shrink_to_fit();
+      return larger_than(limit);
+    }
+  }
+}
+
+std::string read_whole_file(const std::filesystem::path& path, std::string& bytes,
+                            std::size_t limit) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? "not found" : std::string("cannot be read - ") + std::strerror(errno);
+  const std::string error = read_descriptor(fd, bytes, limit);
+  ::close(fd);
+  return error;
 }
 
 std::string delete_file(const std::filesystem::path& path) {

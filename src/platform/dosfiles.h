@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,6 +48,20 @@ class RecordFile {
   int record_length_ = 0;
   std::filesystem::path path_;
 };
+
+// Every data file and key script is far smaller than this; a larger one is
+// refused before it is read, so no file can take the machine's memory.
+inline constexpr std::size_t kFileSizeLimit = std::size_t{64} << 20;
+
+// Reads the whole of an open descriptor (a file, a pipe, a device) into bytes,
+// stopping as soon as more than limit bytes have come. Returns "" or what is
+// wrong, to follow the file's name: "is larger than 64 MiB" past the limit
+// (checked on the size of a regular file before anything is read), or
+// "cannot be read - " and the system's reason.
+std::string read_descriptor(int fd, std::string& bytes, std::size_t limit = kFileSizeLimit);
+// The same for a file by name, and "not found" for a missing one.
+std::string read_whole_file(const std::filesystem::path& path, std::string& bytes,
+                            std::size_t limit = kFileSizeLimit);
 
 // Removes a file; a missing file is no error. Returns an error text or "".
 std::string delete_file(const std::filesystem::path& path);

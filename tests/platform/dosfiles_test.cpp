@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 namespace qavo::platform {
@@ -85,6 +87,29 @@ TEST(DeleteFile, MissingFileIsNoError) {
   EXPECT_EQ(delete_file(dir / "X.DAT"), "");
   EXPECT_FALSE(fs::exists(dir / "X.DAT"));
   EXPECT_EQ(delete_file(dir / "X.DAT"), "");
+}
+
+TEST(WholeFiles, ReadUpToTheLimitFromFilesPipesAndDevices) {
+  const fs::path dir = fresh("whole");
+  std::string bytes;
+  std::ofstream(dir / "ten", std::ios::binary) << "0123456789";
+  EXPECT_EQ(read_whole_file(dir / "ten", bytes, 10), "");
+  EXPECT_EQ(bytes, "0123456789");
+  EXPECT_EQ(read_whole_file(dir / "ten", bytes, 9), "is larger than 0 MiB");
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(read_whole_file(dir / "missing", bytes), "not found");
+  EXPECT_EQ(read_whole_file(dir, bytes).rfind("cannot be read - ", 0), 0u) << "a folder";
+  // A device that never ends stops one chunk past the limit.
+  EXPECT_EQ(read_whole_file("/dev/zero", bytes, kFileSizeLimit), "is larger than 64 MiB");
+  EXPECT_EQ(bytes, "");
+  // A pipe: its end, however it is cut into reads.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "abc", 3), 3);
+  ::close(fds[1]);
+  EXPECT_EQ(read_descriptor(fds[0], bytes, 3), "");
+  EXPECT_EQ(bytes, "abc");
+  ::close(fds[0]);
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// Damaged data files and absurd inputs end to end: each is a message, never a
+// crash, a hang or a number taken silently.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "scenario.h"
+
+namespace qavo::scenarios {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder with the built data files, for one test to damage.
+fs::path data_copy(const fs::path& folder) {
+  const fs::path data = folder / "data";
+  fs::create_directories(data);
+  for (const char* name : {"FITTINGS.DAT", "SCREENS.DAT", "QAVO.MSG"})
+    fs::copy_file(fs::path(QAVO_DATA_DIR) / name, data / name);
+  return data;
+}
+
+void overwrite(const fs::path& file, std::size_t at, const std::string& bytes) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(at));
+  f << bytes;
+}
+
+TEST(DamagedInputScenario, AKeyScriptBeyondTheSizeLimitIsRefusedBeforeItIsRead) {
+  // One byte past 64 MiB, as a sparse file; and a device that never ends,
+  // which once ran out of memory and aborted.
+  const fs::path folder = fresh_folder("keys_too_large");
+  std::ofstream(folder / "big.txt").close();
+  fs::resize_file(folder / "big.txt", (std::uintmax_t{64} << 20) + 1);
+  for (const std::string keys : {"big.txt", "/dev/zero"}) {
+    fs::remove(folder / "WORKFILE.DAT");
+    const RunResult run = run_qavo(folder, "", {"--keys", keys});
+    EXPECT_EQ(run.status, 2) << keys;
+    EXPECT_EQ(run.stderr_text, "qavo: the key script " + keys + " is larger than 64 MiB\n");
+    EXPECT_FALSE(fs::exists(folder / "WORKFILE.DAT")) << keys << ": nothing is run";
+  }
+}
+
+TEST(DamagedInputScenario, ADamagedValueScreenIsNamedInsteadOfItsForm) {
+  // Value screen 28 (fitting 2.01) is the first half of record 14; its value
+  // count A4 once overflowed the conversion to int.
+  const fs::path folder = fresh_folder("screens_damaged");
+  const fs::path data = data_copy(folder);
+  overwrite(data / "SCREENS.DAT", 13 * 800 + 9, "9e9");
+  const std::string section = "1{Enter}y{Enter}{Esc}{Enter}{Esc}A{Enter}2{Enter}3000{Enter}{Enter}1{Enter}"
+                              "1000{Enter}50{Enter}";
+  const RunResult run =
+      run_qavo(folder, section + "4{Enter}2.01{Enter}{Snap}", {"--data", data.string()});
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_NE(run.screen(0).find("SCREENS.DAT damaged at screen 28 - A4 is not 1 to 4"),
+            std::string::npos)
+      << run.screen(0);
+}
+
+}  // namespace
+}  // namespace qavo::scenarios
