@@ -1,12 +1,14 @@
 // Speed of the sizing core: one section sized with six numbered fittings,
 // and the recomputation of a full 999-section job held in memory.
 //
-// The fitting tables are a synthetic FITTINGS.DAT built in memory with the
-// shared writer (every table two-parameter, 12 x 8 breakpoints, like the
-// larger ASHRAE tables), so FTGCALCS does its full look-up and interpolation
-// work without the data file.
+// The fitting tables are the real FITTINGS.DAT of the build; every section
+// has six numbered fittings (elbows, a transition, a junction, a damper, an
+// exit) with values that put each look-up inside its table.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,32 +24,35 @@ namespace {
 
 using namespace qavo;
 
-constexpr int kTableCount = 115;
-
-fittings::FittingsData synthetic_fittings() {
-  fittings::TableSpec table;
-  table.ExtraAxes = 1;
-  table.kinds = {1, 5, 1};  // P1, then the section velocity
-  for (int i = 0; i < 12; ++i) table.axes[0].push_back(0.5f + 0.25f * static_cast<float>(i));
-  for (int j = 0; j < 8; ++j) table.axes[1].push_back(400.0f + 500.0f * static_cast<float>(j));
-  for (int j = 0; j < 8; ++j)
-    for (int i = 0; i < 12; ++i)
-      table.values.push_back(0.1f + 0.02f * static_cast<float>(i) + 0.01f * static_cast<float>(j));
-  fittings::FittingsData data;
-  data.assign(fittings::build_fittings_file(std::vector<fittings::TableSpec>(kTableCount, table)));
+const fittings::FittingsData& real_fittings() {
+  static const fittings::FittingsData data = [] {
+    fittings::FittingsData d;
+    const std::string error = d.load(std::string(QAVO_DATA_DIR) + "/FITTINGS.DAT");
+    if (!error.empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+    return d;
+  }();
   return data;
 }
 
-// Six numbered fittings: elbows, a transition, a junction with its branch.
+// Six numbered fittings: two elbows, a diverging transition, a tee with its
+// branch, a damper and an exit.
 void add_six_fittings(job::Section& s) {
-  const int numbers[6][2] = {{1, 1}, {1, 2}, {1, 8}, {4, 1}, {6, 1}, {6, 10}};
+  struct Fitting {
+    int group, number;
+    std::array<float, 5> P;
+  };
+  const Fitting fittings[6] = {{3, 1, {18, 90}},        {3, 3, {45}},
+                               {4, 2, {45, 50}},        {6, 10, {8, 400, 0, 60}},
+                               {7, 1, {30}},            {2, 1, {1}}};
   for (int n = 1; n <= 6; ++n) {
     job::FittingSlot& slot = s.fittings[static_cast<std::size_t>(n)];
-    slot.FittingGroup = numbers[n - 1][0];
-    slot.FittingNumber = numbers[n - 1][1];
-    slot.P[1] = 1.5f;
-    slot.P[2] = 0.4f;
-    slot.P[3] = 12;
+    const Fitting& f = fittings[n - 1];
+    slot.FittingGroup = f.group;
+    slot.FittingNumber = f.number;
+    for (std::size_t i = 0; i < f.P.size(); ++i) slot.P[i + 1] = f.P[i];
   }
   s.AshraeFittingCount = 6;
 }
@@ -97,7 +102,7 @@ bool size_new_section(job::Section& s, const fittings::FittingsData& data,
 }
 
 void BM_SizeSectionWithSixFittings(benchmark::State& bench) {
-  const fittings::FittingsData data = synthetic_fittings();
+  const fittings::FittingsData& data = real_fittings();
   fittings::FtgCalcsState state;
   const int method = static_cast<int>(bench.range(0));
   job::Section base = new_section(4);
@@ -196,7 +201,7 @@ int recompute(std::vector<job::Section>& sections, const sizing::FittingCalculat
 }
 
 void BM_RecomputeJob999StoredCoefficients(benchmark::State& bench) {
-  const fittings::FittingsData data = synthetic_fittings();
+  const fittings::FittingsData& data = real_fittings();
   std::vector<job::Section> sections = entered_job(data);
   job::Section* current = nullptr;
   const sizing::FittingCalculation sums_of = [&](const fittings::SectionGeometry&) {
@@ -212,7 +217,7 @@ void BM_RecomputeJob999StoredCoefficients(benchmark::State& bench) {
 BENCHMARK(BM_RecomputeJob999StoredCoefficients)->Unit(benchmark::kMillisecond);
 
 void BM_RecomputeJob999WithFtgcalcs(benchmark::State& bench) {
-  const fittings::FittingsData data = synthetic_fittings();
+  const fittings::FittingsData& data = real_fittings();
   std::vector<job::Section> sections = entered_job(data);
   fittings::FtgCalcsState state;
   job::Section* current = nullptr;
@@ -225,6 +230,10 @@ void BM_RecomputeJob999WithFtgcalcs(benchmark::State& bench) {
     benchmark::DoNotOptimize(sections.data());
   }
   bench.counters["sections"] = done;
+  int computed = 0;
+  for (const job::Section& s : sections)
+    for (const job::FittingSlot& slot : s.fittings) computed += slot.used() && !slot.not_computed;
+  bench.counters["fittings_computed"] = computed;
 }
 BENCHMARK(BM_RecomputeJob999WithFtgcalcs)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "base/numbers.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -203,11 +204,13 @@ float number_text_value(float value) {
   if (!(magnitude >= 1e-5 && magnitude < 1e15))
     return val(number_text(value));
   // q: the exponent of the 7th significant digit; s = |value| / 10^q in
-  // [10^6, 10^7).
-  int q = static_cast<int>(std::floor(std::log10(magnitude))) - 6;
+  // [10^6, 10^7). floor(e2 log10 2), from the binary exponent, is the decimal
+  // exponent or next to it (1233 / 4096 is log10 2 to within 1e-5).
+  const int e2 = static_cast<int>((std::bit_cast<std::uint32_t>(std::fabs(value)) >> 23) & 0xFF) - 127;
+  int q = ((e2 * 1233) >> 12) - 6;
   double s = scaled_down(magnitude, q);
-  if (s >= 1e7) s = scaled_down(magnitude, ++q);
-  if (s < 1e6) s = scaled_down(magnitude, --q);
+  while (s >= 1e7) s = scaled_down(magnitude, ++q);
+  while (s < 1e6) s = scaled_down(magnitude, --q);
   const double fraction = s - std::floor(s);
   if (std::fabs(fraction - 0.5) < 1e-6) return val(number_text(value));
   // When the shortest form has at most 7 digits, the nearest 7-digit decimal

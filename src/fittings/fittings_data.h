@@ -1,16 +1,27 @@
-// FITTINGS.DAT in memory: the file is small, so it is read once and its
-// 48-byte records are looked up by number (from 1) in one of the three views
-// a record has: 24 little-endian 16-bit integers, 15 three-character text
-// numbers, or 12 MBF singles. A record is there only when all its 48 bytes
-// are; a view of any other record gives no value, so the caller decides what
-// a short or damaged file means.
+// FITTINGS.DAT in memory: the file is small, so it is read once and each of
+// its 48-byte records decoded once in all three views a record has: 24
+// little-endian 16-bit integers, 15 three-character text numbers and 12 MBF
+// singles. Records are looked up by number (from 1). A record is there only
+// when all its 48 bytes are; a view of any other record gives no value, so
+// the caller decides what a short or damaged file means.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qavo::fittings {
+
+// The header fields of a coefficient table that the look-up uses: how many
+// parameters beyond the first (0-2), the breakpoint count and parameter kind
+// of each axis, and the correction code.
+struct TableHeader {
+  int ExtraAxes = 0;
+  int Axis1Count = 0, Axis2Count = 0, Axis3Count = 0;
+  int CorrectionCode = 0;
+  int Axis1Kind = 1, Axis2Kind = 1, Axis3Kind = 1;
+};
 
 class FittingsData {
  public:
@@ -22,23 +33,58 @@ class FittingsData {
   // is not a record).
   void assign(std::string bytes);
 
-  int record_count() const { return static_cast<int>(bytes_.size() / kRecordBytes); }
+  int record_count() const { return records_; }
   bool has_record(int record) const { return record >= 1 && record <= record_count(); }
 
   // slot 1-24: the signed integer at bytes 2*(slot-1) and 2*(slot-1)+1.
-  std::optional<int> integer(int record, int slot) const;
+  std::optional<int> integer(int record, int slot) const {
+    if (!has_record(record) || slot < 1 || slot > kIntegers) return std::nullopt;
+    return integers_[index(record, kIntegers, slot)];
+  }
   // field 1-15: the number written in bytes 3*(field-1) to 3*(field-1)+2
   // (blanks ignored, reading stops at the first character that is not part
   // of a number, all blank is 0).
-  std::optional<float> text_number(int record, int field) const;
+  std::optional<float> text_number(int record, int field) const {
+    if (!has_record(record) || field < 1 || field > kTextNumbers) return std::nullopt;
+    return text_numbers_[index(record, kTextNumbers, field)];
+  }
   // position 1-12: the MBF single at bytes 4*(position-1) to 4*(position-1)+3.
-  std::optional<float> single(int record, int position) const;
+  std::optional<float> single(int record, int position) const {
+    if (!has_record(record) || position < 1 || position > kSingles) return std::nullopt;
+    return singles_[index(record, kSingles, position)];
+  }
+  // The singles of records first to last, one after another (12 a record), or
+  // nullptr when any of those records is missing: a breakpoint list or a row
+  // of coefficients read in one go.
+  const float* singles_from(int first, int last) const {
+    if (first < 1 || last < first || !has_record(last)) return nullptr;
+    return singles_.data() + index(first, kSingles, 1);
+  }
+
+  // The table header held in `record`, parsed at load: nullptr when the
+  // record is missing or the fields its shape needs are not a header (a
+  // count outside 2-24, more than two extra axes, a three-parameter table
+  // wider than one record a row, a field that is no whole number).
+  const TableHeader* table_header(int record) const {
+    if (!has_record(record)) return nullptr;
+    const std::optional<TableHeader>& header = headers_[static_cast<std::size_t>(record - 1)];
+    return header ? &*header : nullptr;
+  }
+
+  static constexpr int kIntegers = 24, kTextNumbers = 15, kSingles = 12;
 
  private:
   static constexpr std::size_t kRecordBytes = 48;
-  const std::uint8_t* field(int record, int offset, int width) const;
+  static std::size_t index(int record, int per_record, int n) {
+    return static_cast<std::size_t>(record - 1) * static_cast<std::size_t>(per_record) +
+           static_cast<std::size_t>(n - 1);
+  }
 
-  std::string bytes_;
+  int records_ = 0;
+  std::vector<std::int16_t> integers_;
+  std::vector<float> text_numbers_;
+  std::vector<float> singles_;
+  std::vector<std::optional<TableHeader>> headers_;
 };
 
 }  // namespace qavo::fittings

@@ -63,21 +63,13 @@ struct Position {
   float fraction = 0;
 };
 
-// The header fields the calculation uses.
-struct Header {
-  int ExtraAxes = 0;
-  int Axis1Count = 0, Axis2Count = 0, Axis3Count = 0;
-  int CorrectionCode = 0;
-  int Axis1Kind = 1, Axis2Kind = 1, Axis3Kind = 1;
-};
-
 bool is_round(const SectionGeometry& geometry) { return geometry.DuctShape == job::kRound; }
 
-// The counts and codes of a header are whole numbers; anything too large to
-// be one is a damaged record.
-std::optional<int> whole_number(std::optional<float> value) {
-  if (!value || !(std::fabs(*value) < 1.0e6f)) return std::nullopt;
-  return base::round_half_even(*value);
+// P4 of 3.07 picks its table: a whole number, or nothing when it is too large
+// to be one.
+std::optional<int> whole_number(float value) {
+  if (!(std::fabs(value) < 1.0e6f)) return std::nullopt;
+  return base::round_half_even(value);
 }
 
 // One fitting's working values and its computation. Every part returns
@@ -170,28 +162,6 @@ class Fitting {
     return base + *first + Variant_;
   }
 
-  // Only the fields the table's shape needs are read.
-  bool read_header(int record, Header& h) const {
-    const auto number = [&](int field, int& out) {
-      const auto value = whole_number(data_.text_number(record, field));
-      if (value) out = *value;
-      return value.has_value();
-    };
-    const auto count_ok = [](int n) { return n >= 2 && n <= 24; };
-    if (!number(1, h.ExtraAxes) || !number(3, h.Axis1Count) || !number(5, h.CorrectionCode) ||
-        !number(8, h.Axis1Kind))
-      return false;
-    if (h.ExtraAxes < 0 || h.ExtraAxes > 2 || !count_ok(h.Axis1Count)) return false;
-    if (h.ExtraAxes >= 1 &&
-        (!number(2, h.Axis2Count) || !number(9, h.Axis2Kind) || !count_ok(h.Axis2Count)))
-      return false;
-    // Three-parameter rows are one record each, so N1 is at most 12 there.
-    if (h.ExtraAxes == 2 && (!number(11, h.Axis3Count) || !number(10, h.Axis3Kind) ||
-                             !count_ok(h.Axis3Count) || h.Axis1Count > 12))
-      return false;
-    return true;
-  }
-
   // One computation from the fitting's current table: table number,
   // header, look-up and corrections.
   bool compute_table(float& C) {
@@ -199,8 +169,9 @@ class Fitting {
     if (!s || *s < 1) return false;
     const auto header_record = data_.integer((*s - 1) / 24 + 1, (*s - 1) % 24 + 1);
     if (!header_record) return false;
-    Header h;
-    if (!read_header(*header_record, h)) return false;
+    const TableHeader* header = data_.table_header(*header_record);
+    if (!header) return false;
+    const TableHeader& h = *header;
     CorrectionCode_ = h.CorrectionCode;
 
     // Each list follows the previous one; the reading position ends on a
@@ -241,20 +212,17 @@ class Fitting {
     if (!x) return false;
     const int first = reading + 1;
     reading = first + (count > 12 ? 1 : 0);
-    std::optional<float> previous;
+    // The list's records must all be there, the last one read included.
+    const float* b = data_.singles_from(first, reading);
+    if (!b) return false;
     position = Position{count - 1, 1.0f};
     for (int j = 1; j <= count; ++j) {
-      const auto b = data_.single(first + (j - 1) / 12, (j - 1) % 12 + 1);
-      if (!b) return false;
-      if (*b >= *x) {
-        position =
-            j == 1 ? Position{1, 0.0f} : Position{j - 1, (*x - *previous) / (*b - *previous)};
+      if (b[j - 1] >= *x) {
+        position = j == 1 ? Position{1, 0.0f}
+                          : Position{j - 1, (*x - b[j - 2]) / (b[j - 1] - b[j - 2])};
         break;
       }
-      previous = b;
     }
-    // The last list read ends on a record that must be there.
-    if (!data_.has_record(reading)) return false;
     last_ = position;
     return std::isfinite(position.fraction);
   }
@@ -262,10 +230,9 @@ class Fitting {
   // Values i and i+1 of the row starting at `record`, interpolated.
   std::optional<float> along_row(int record, Position p1) const {
     const int i = p1.segment;
-    const auto v1 = data_.single(record + (i - 1) / 12, (i - 1) % 12 + 1);
-    const auto v2 = data_.single(record + i / 12, i % 12 + 1);
-    if (!v1 || !v2) return std::nullopt;
-    return *v1 + (*v2 - *v1) * p1.fraction;
+    const float* v = data_.singles_from(record, record + i / 12);
+    if (!v) return std::nullopt;
+    return v[i - 1] + (v[i] - v[i - 1]) * p1.fraction;
   }
 
   static std::optional<float> between(std::optional<float> y1, std::optional<float> y2,
