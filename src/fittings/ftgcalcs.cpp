@@ -479,17 +479,24 @@ FittingSums FTGCALCS(const FittingsData& data, FtgCalcsState& state, job::Sectio
   bool any_branch = false;
   for (int n = 1; n <= job::kMaxFittings; ++n)
     if (slots[static_cast<std::size_t>(n)].Cbr != 0.0f) any_branch = true;
-  FittingSums sums;
   for (int n = 1; n <= job::kMaxFittings; ++n) {
     job::FittingSlot& slot = slots[static_cast<std::size_t>(n)];
     if (any_branch && slot.Cbr == 0.0f) {
       slot.Cbr = slot.C;
       slot.has_Cbr = true;
     }
-    if (slot.C > 0.0f) {
-      sums.MainCSum = sums.MainCSum + slot.C;
-      sums.BranchCSum = sums.BranchCSum + slot.Cbr;
-    }
+  }
+  return coefficient_sums(section);
+}
+
+FittingSums coefficient_sums(const job::Section& section) {
+  FittingSums sums;
+  for (int n = 1; n <= job::kMaxFittings; ++n) {
+    const job::FittingSlot& slot = section.fittings[static_cast<std::size_t>(n)];
+    // Each sum by its own coefficient: a converging junction's main C is
+    // often below 0 while its branch still loses.
+    if (slot.C > 0.0f) sums.MainCSum = sums.MainCSum + slot.C;
+    if (slot.Cbr > 0.0f) sums.BranchCSum = sums.BranchCSum + slot.Cbr;
   }
   return sums;
 }

@@ -34,8 +34,14 @@ struct FittingSums {
 // or damaged table, a record past the end of the file, a value that a formula
 // would divide by, a section air flow equal to its branch flow) gets C = 0 and
 // no Cbr, is marked not_computed, and adds to neither sum; every other slot is
-// computed as usual.
+// computed as usual. With a junction among the slots every other fitting's
+// Cbr is its C; the sums are then coefficient_sums of the section.
 FittingSums FTGCALCS(const FittingsData& data, FtgCalcsState& state, job::Section& section,
                      const SectionGeometry& geometry);
+
+// The sums of the coefficients the slots hold (as FTGCALCS left them, or as
+// read from the work file): MainCSum adds every C above 0, BranchCSum every
+// Cbr above 0, each whatever the other coefficient is.
+FittingSums coefficient_sums(const job::Section& section);
 
 }  // namespace qavo::fittings

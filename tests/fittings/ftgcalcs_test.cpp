@@ -591,14 +591,26 @@ TEST(FtgCalcsSums, WithoutJunctionNoBranch) {
   EXPECT_EQ(r.sums.BranchCSum, 0.0f);
 }
 
-TEST(FtgCalcsSums, NonPositiveCAddsToNeitherSum) {
-  for (float C : {-0.2f, 0.0f}) {
-    SCOPED_TRACE(C);
-    const FittingsData data = junction_and_elbow(C, 1.2f, 0.3f).data();
+TEST(FtgCalcsSums, EachSumTakesItsOwnCoefficientsSign) {
+  // A junction and an elbow (C = .3, its Cbr becomes .3): the main sum adds a
+  // C above 0, the branch sum a Cbr above 0, whatever the other coefficient.
+  struct Case {
+    float C, Cbr;
+    float main_sum, branch_sum;
+  };
+  const Case cases[] = {
+      {0.4f, 1.2f, 0.7f, 1.5f},
+      {-0.01f, 0.26f, 0.3f, 0.56f},  // exhaust junction: converging main flow below 0
+      {0.0f, 0.4f, 0.3f, 0.7f},      // 6.32 at Qb/Qc .4
+      {0.4f, -0.1f, 0.7f, 0.3f},     // a branch that regains adds nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "C " << c.C << " Cbr " << c.Cbr);
+    const FittingsData data = junction_and_elbow(c.C, c.Cbr, 0.3f).data();
     const Outcome r = run(data, {fitting(6, 1), fitting(4, 1)}, round_section(10));
-    EXPECT_EQ(r.branch_text(1), " 1.2");
-    EXPECT_FLOAT_EQ(r.sums.MainCSum, 0.3f);
-    EXPECT_FLOAT_EQ(r.sums.BranchCSum, 0.3f);
+    EXPECT_NEAR(r.C(1), c.C, 1e-6f);
+    EXPECT_FLOAT_EQ(r.sums.MainCSum, c.main_sum);
+    EXPECT_FLOAT_EQ(r.sums.BranchCSum, c.branch_sum);
   }
 }
 
