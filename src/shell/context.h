@@ -84,6 +84,8 @@ struct SharedContext {
   std::string AcceptPrompt;
   std::string MessageFile = "QAVO.MSG";
   int HelpNo = 0;
+  // A missing or unreadable message file has been reported (once a run).
+  bool HelpProblemShown = false;
   int KeyNo = 0;
   int FKey = 0;
   std::string JobFileName;

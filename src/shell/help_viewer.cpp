@@ -36,8 +36,8 @@ void blank_rows_below(SharedContext& ctx, int last_text_row) {
 
 }  // namespace
 
-void show_help(SharedContext& ctx, int number) {
-  if (number < 3) return;
+std::string show_help(SharedContext& ctx, int number) {
+  if (number < 3) return "";
   platform::Screen& screen = ctx.screen();
   const Rect whole{1, 1, 24, 80};
   ctx.window_store.save(screen, whole, 1, 0, ctx.AttrNormal);
@@ -59,14 +59,23 @@ void show_help(SharedContext& ctx, int number) {
 
   platform::RecordFile file;
   const auto path = find_data_file(ctx, ctx.MessageFile);
-  if (!path.empty()) file.open_read_only(path, kMessageRecordLength);
+  std::string problem = " not found";
+  if (!path.empty()) {
+    if (!file.open_read_only(path, kMessageRecordLength).empty())
+      problem = " cannot be read";
+    else if (file.record_count() == 0)
+      problem = " is empty";
+    else
+      problem.clear();
+  }
+  if (!problem.empty()) problem = ctx.MessageFile + problem + " - help is not available";
   const MessageIndexEntry entry = read_message_index(file, number);
   std::vector<std::string> lines;
   if (entry.first_record >= 1) lines = read_message_lines(file, entry.first_record);
   file.close();
   if (entry.first_record < 1) {
     put_back();
-    return;
+    return problem;
   }
 
   clear_screen(ctx);
@@ -90,7 +99,7 @@ void show_help(SharedContext& ctx, int number) {
       if (key.extended) continue;
       if (key.code == platform::kEscape) {
         put_back();
-        return;
+        return "";
       }
       break;
     }
@@ -114,6 +123,7 @@ void show_help(SharedContext& ctx, int number) {
   print_attr(ctx, press_row, 33, "Press any key.", ctx.AttrInput);
   read_key(ctx);
   put_back();
+  return "";
 }
 
 }  // namespace qavo::shell

@@ -173,7 +173,14 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
           end_input(kKeyEscape, old_value);
           return;
         case kKeyF1:
-          if (ctx.HelpNo >= 3) show_help(ctx, ctx.HelpNo);
+          if (ctx.HelpNo >= 3) {
+            // Said once a run: after that F1 quietly does nothing.
+            const std::string problem = show_help(ctx, ctx.HelpNo);
+            if (!problem.empty() && !ctx.HelpProblemShown) {
+              ctx.HelpProblemShown = true;
+              message(ctx, request, problem);
+            }
+          }
           request.Value = old_value;
           restart = true;
           break;

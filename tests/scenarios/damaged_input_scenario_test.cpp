@@ -58,5 +58,26 @@ TEST(DamagedInputScenario, ADamagedValueScreenIsNamedInsteadOfItsForm) {
       << run.screen(0);
 }
 
+TEST(DamagedInputScenario, AMissingOrEmptyHelpFileIsSaidOnceOnTheMessageRow) {
+  struct Case {
+    bool present;
+    const char* message;
+  };
+  for (const Case& c : {Case{false, "QAVO.MSG not found - help is not available"},
+                        Case{true, "QAVO.MSG is empty - help is not available"}}) {
+    const fs::path folder = fresh_folder(std::string("help_file_") + (c.present ? "empty" : "missing"));
+    const fs::path data = data_copy(folder);
+    fs::remove(data / "QAVO.MSG");
+    if (c.present) std::ofstream(data / "QAVO.MSG").close();
+    // F1 at "Select ?", a key for the message, F1 again.
+    const RunResult run = run_qavo(folder, "{F1}{Snap}x{F1}{Snap}", {"--data", data.string()});
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const std::string row = screen_text(run.screen(0), 21, 1, 80);
+    EXPECT_NE(row.find(c.message), std::string::npos) << row;
+    EXPECT_EQ(run.screen(1).find("help is not available"), std::string::npos) << run.screen(1);
+    EXPECT_NE(run.screen(1).find("Select ?"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace qavo::scenarios

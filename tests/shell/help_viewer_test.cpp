@@ -140,10 +140,16 @@ TEST_F(HelpViewer, NoTextShowsNothingAndTheFieldGoesOn) {
     EXPECT_EQ(row_of(shown[0], "Press any key."), 0) << help_no;
     EXPECT_EQ(m.ctx->KeyNo, kKeyEnter);
   }
+  // A missing message file is said on the message row (acknowledged with
+  // a key) the first time only; then F1 does nothing, as for no text.
   fs::remove(dir_ / "QAVO.MSG");
   ScriptedMachine missing;
-  const auto shown = run_help(30, "{Snap}", missing);
-  EXPECT_EQ(row_of(shown.at(0), "only thirty"), 0);
+  const auto shown = run_help(30, "{Snap}x{F1}{Snap}", missing);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(row_of(shown[0], "only thirty"), 0);
+  EXPECT_EQ(row_of(shown[0], "QAVO.MSG not found - help is not available"), 23);
+  EXPECT_EQ(row_of(shown[1], "help is not available"), 0);
+  EXPECT_EQ(missing.ctx->KeyNo, kKeyEnter);
   EXPECT_FALSE(fs::exists(dir_ / "QAVO.MSG")) << "a missing message file is not created";
 }
 
