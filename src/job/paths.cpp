@@ -28,7 +28,11 @@ std::vector<int> path_numbers(PrevLinks prev) {
 
 float path_start_drop(int S, int PrevSectionNo, const PathValues& previous) {
   if (S <= 1 || PrevSectionNo < 1 || PrevSectionNo >= S) return 0.0f;
-  return PrevSectionNo == S - 1 ? previous.PathPressureDrop : previous.BranchPathPressureDrop;
+  if (PrevSectionNo == S - 1) return previous.PathPressureDrop;
+  // A section without a junction stores no branch drop (0): the air of a
+  // branch leaving it has come all the way through it.
+  return previous.BranchPathPressureDrop != 0.0f ? previous.BranchPathPressureDrop
+                                                 : previous.PathPressureDrop;
 }
 
 }  // namespace qavo::job

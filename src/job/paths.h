@@ -42,8 +42,10 @@ std::vector<int> path_numbers(PrevLinks prev);
 
 // The path pressure drop section S starts from, given the path values stored
 // (or just computed) for its previous section: the previous section's path
-// drop when S continues it, its branch drop when S takes off from it; 0 for
-// section 1 and for a section without a previous section.
+// drop when S continues it, its branch path drop when S takes off from it
+// through a junction, and its path drop again when it has no junction (its
+// branch path drop is 0); 0 for section 1 and for a section without a
+// previous section. Section entry and the results pass both start from it.
 float path_start_drop(int S, int PrevSectionNo, const PathValues& previous);
 
 }  // namespace qavo::job

@@ -55,7 +55,11 @@ TEST(PathLinks, StartDropFollowsTheLink) {
   const PathValues previous{.PathPressureDrop = 0.75f, .BranchPathPressureDrop = 0.4f};
   EXPECT_EQ(path_start_drop(1, 0, previous), 0.0f);
   EXPECT_EQ(path_start_drop(5, 4, previous), 0.75f);  // continues section 4
-  EXPECT_EQ(path_start_drop(5, 2, previous), 0.4f);   // branch from section 2
+  EXPECT_EQ(path_start_drop(5, 2, previous), 0.4f);   // branch from section 2's junction
+  // A branch from a section without a junction starts where that section ends.
+  const PathValues no_junction{.PathPressureDrop = 0.099f, .BranchPathPressureDrop = 0};
+  EXPECT_EQ(path_start_drop(5, 1, no_junction), 0.099f);
+  EXPECT_EQ(path_start_drop(5, 4, no_junction), 0.099f);
   EXPECT_EQ(path_start_drop(5, 0, previous), 0.0f);
   EXPECT_EQ(path_start_drop(5, 5, previous), 0.0f);   // a link to itself is no link
 }

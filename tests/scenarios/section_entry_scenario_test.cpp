@@ -125,11 +125,11 @@ TEST(SectionEntryScenario, ThreeSectionsOnePathEachMethodAndShapeOnce) {
   EXPECT_GT(s3.PathPressureDrop, s2.PathPressureDrop);
 }
 
-TEST(SectionEntryScenario, BranchFromSectionOneStartsAtItsBranchPathDrop) {
+TEST(SectionEntryScenario, BranchFromASectionWithoutJunctionStartsAtItsEnd) {
   // Sections 1-3 in one path (Constant Velocity, round), then a new path after
   // section 3 leaving section 1; section 4 has section 2's inputs. Section 1
-  // has no branch fitting, so section 4 starts from 0 and its path drop is
-  // section 2's own drop.
+  // has no branch fitting (its branch path drop stays 0), so section 4 starts
+  // from section 1's path drop, as section 2 does, and has its path drop.
   const std::string sections =
       kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" + kNoFittings + "{Enter}" +
       kAcceptAndContinue + "800{Enter}40{Enter}" + kNoFittings + "{Enter}" + kAcceptAndContinue +
@@ -149,7 +149,7 @@ TEST(SectionEntryScenario, BranchFromSectionOneStartsAtItsBranchPathDrop) {
   EXPECT_EQ(s3.PrevSectionNo, 2);
   EXPECT_EQ(s4.PrevSectionNo, 1);
   EXPECT_GT(s1.PathPressureDrop, 0.0f);
-  EXPECT_NEAR(s4.PathPressureDrop, s2.PathPressureDrop - s1.PathPressureDrop, 0.0015f);
+  EXPECT_FLOAT_EQ(s4.PathPressureDrop, s2.PathPressureDrop) << "the path from the fan";
   EXPECT_LT(s4.PathPressureDrop, s3.PathPressureDrop) << "not started from the path it left";
 }
 

@@ -176,10 +176,10 @@ TEST(SectionEntryAdd, NewPreviousSectionGivesItsValuesAndPath) {
   EXPECT_EQ(s4.DuctShape, job::kRound);
   EXPECT_EQ(s4.AirFlow, 600.0f);
   // 600 cfm at 1000 fpm: 10.5 in., standard 10 in.; a branch of section 1
-  // (no branch drop) starts from 0.
+  // (no junction, no branch drop) starts where section 1 ends, at 5.0.
   EXPECT_EQ(s4.SizeA, 10.0f);
-  EXPECT_GT(s4.PathPressureDrop, 0.0f);
-  EXPECT_LT(s4.PathPressureDrop, 1.0f) << "its own drop only";
+  EXPECT_GT(s4.PathPressureDrop, 5.0f);
+  EXPECT_LT(s4.PathPressureDrop, 5.5f) << "from section 1, not from 2 or 3";
 }
 
 TEST(SectionEntryAdd, EscapeInThePreviousSectionDialogLeavesForTheReviewMenu) {
