@@ -197,6 +197,24 @@ FittingSlot parse_fitting(const std::string& record, std::size_t offset) {
 
 }  // namespace
 
+std::string with_job_file_name(std::string record3, const std::string& job_file_name) {
+  record3.resize(kRecordLength, ' ');
+  record3.replace(kJobFileNameOffset, kJobFileNameWidth,
+                  base::pad_right(job_file_name.substr(0, kJobFileNameWidth),
+                                  static_cast<int>(kJobFileNameWidth)));
+  return record3;
+}
+
+std::optional<int> stored_last_section_no(const std::string& record3) {
+  if (record3.size() < kLastSectionNoOffset + kLastSectionNoWidth) return std::nullopt;
+  const std::string text = base::trim(record3.substr(kLastSectionNoOffset, kLastSectionNoWidth));
+  if (text.empty()) return 0;
+  if (text.size() > 3 || !std::all_of(text.begin(), text.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stoi(text);
+}
+
 DesignParameters JobHeader::design() const {
   DesignParameters p;
   p.JobRoughness = whole(field_value(JobRoughness));
@@ -272,10 +290,7 @@ std::string WorkFile::write_last_section_no(int last_section_no) {
 }
 
 std::string WorkFile::write_job_file_name(const std::string& job_file_name) {
-  std::string record = file_.read(kRecord3);
-  record.replace(kJobFileNameOffset, kJobFileNameWidth,
-                 base::pad_right(job_file_name, static_cast<int>(kJobFileNameWidth)));
-  return file_.write(kRecord3, record);
+  return file_.write(kRecord3, with_job_file_name(file_.read(kRecord3), job_file_name));
 }
 
 Section WorkFile::read_section(int section_no) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "job/section.h"
@@ -24,6 +25,13 @@ inline constexpr const char* kFittingTemplate = "# ## ####.## ##### ##### ##### 
 // Record numbers of the record map.
 constexpr long section_record(int section_no) { return 4L * section_no; }
 constexpr long end_marker_record(int last_section_no) { return 4L * (last_section_no + 1); }
+
+// Record 3 as stored with its JobFileName replaced: the name padded with
+// blanks to the field's 28 characters ("" clears it).
+std::string with_job_file_name(std::string record3, const std::string& job_file_name);
+// LastSectionNo as stored in record 3 when the field holds a whole number
+// 0-999 (blank: 0); nothing when it holds anything else, as in a damaged file.
+std::optional<int> stored_last_section_no(const std::string& record3);
 
 // The job header (records 1-3). Every item is kept as the text stored in its
 // field: the field's first (width - 1) characters, trailing blanks included;

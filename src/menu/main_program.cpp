@@ -98,6 +98,7 @@ void run_main_program(shell::SharedContext& ctx) {
         break;
       case 6:
         jobfiles::FILESAVE(ctx, request);
+        redraw = true;  // the dialogue leaves rows 7-23 blank
         break;
       default:
         shell::show_program_end(ctx);

@@ -6,7 +6,11 @@
 namespace qavo::platform {
 
 void Clock::pause_seconds(int seconds) {
-  if (virtual_ || seconds <= 0) return;
+  if (seconds <= 0) return;
+  if (virtual_) {
+    virtual_seconds_ += seconds;
+    return;
+  }
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
 }
 

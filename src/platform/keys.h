@@ -39,6 +39,9 @@ class KeySource {
  public:
   virtual ~KeySource() = default;
   virtual Key wait_key(const Screen& screen) = 0;
+  // Shows the screen without waiting for a key, before a pause. A key script
+  // has nothing to show it on.
+  virtual void show(const Screen& screen) { (void)screen; }
 };
 
 // Thrown when a key script is used up: the run stops at once, as if the machine

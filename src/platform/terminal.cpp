@@ -446,6 +446,8 @@ void Terminal::restore() {
   endwin();
 }
 
+void Terminal::show(const Screen& screen) { state_->present(screen); }
+
 Key Terminal::wait_key(const Screen& screen) {
   State& s = *state_;
   for (;;) {

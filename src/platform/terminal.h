@@ -31,6 +31,8 @@ class Terminal final : public KeySource {
   // key. A terminal smaller than 80 x 25 shows a message until it is enlarged.
   // Throws PowerOff when the terminal's input has gone away.
   Key wait_key(const Screen& screen) override;
+  // Shows the screen (only what changed) and returns at once.
+  void show(const Screen& screen) override;
 
   // Gives the terminal back and leaves the text of the final screen standing
   // on it (the end message), as the PC left its last screen at the prompt.

@@ -1,0 +1,94 @@
+#include "jobfiles/job_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qavo::jobfiles {
+namespace {
+
+TEST(JobName, AnswersBecomeNamesAsTheDialogueReadsThem) {
+  struct Case {
+    const char* answer;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"job1.old", "JOB1"}, {"  job1  ", "JOB1"}, {"   Job-2_", "JOB-2_"}, {"job1 .old", "JOB1"},
+      {"a.b.c", "A"},       {".dta", ""},         {"        ", ""},        {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(job_name_from_answer(c.answer), c.name) << c.answer;
+}
+
+// Every character code, alone and between two letters: only what becomes a
+// letter, a digit, "-" or "_" once codes above 95 lose 32 (so small letters
+// are capitals) makes a name; "." ends it and blanks around it go.
+TEST(JobName, OnlyLettersDigitsDashAndUnderscoreOverEveryCharacter) {
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    const int capital = code > 95 ? code - 32 : code;
+    const bool plain = (capital >= 'A' && capital <= 'Z') || (capital >= '0' && capital <= '9') ||
+                       capital == '-' || capital == '_';
+    const std::string inner = job_name_from_answer(std::string("a") + c + "b");
+    const bool inner_ok = plain || c == '.';  // "a.b" is the name A
+    EXPECT_EQ(is_valid_job_name(inner), inner_ok) << "code " << code << " -> " << inner;
+    EXPECT_EQ(is_valid_job_name(job_name_from_answer(std::string(1, c))), plain)
+        << "code " << code;
+  }
+  EXPECT_TRUE(is_valid_job_name("ABCDEFGH"));
+  EXPECT_FALSE(is_valid_job_name("ABCDEFGHI"));
+  EXPECT_FALSE(is_valid_job_name(""));
+  EXPECT_FALSE(is_valid_job_name("job1")) << "names are checked after the capitals are made";
+  for (const char* unsafe : {"..", "A/B", "A\\B", "C:X", "A*", "A?", "A B"})
+    EXPECT_FALSE(is_valid_job_name(unsafe)) << unsafe;
+}
+
+std::string job(int sections) {
+  std::string bytes(96 * (4 * static_cast<std::size_t>(sections) + 4), 'r');
+  const std::string n = std::to_string(sections);
+  bytes.replace(2 * 96 + 55, 4, std::string(4 - n.size(), ' ') + n);
+  return bytes;
+}
+
+TEST(JobFileCheck, WholeRecordsReadableCountAndAllItsRecords) {
+  std::string no_count = job(3);
+  no_count.replace(2 * 96 + 55, 4, "   x");
+  std::string blank_count = job(0);
+  blank_count.replace(2 * 96 + 55, 4, "    ");
+  std::string fraction = job(3);
+  fraction.replace(2 * 96 + 55, 4, " 2.5");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* problem;
+    int last_section_no;
+  };
+  const Case cases[] = {
+      {"3 sections", job(3), "", 3},
+      {"a record more than the job", job(3) + std::string(96, ' '), "", 3},
+      {"no sections", job(0), "", 0},
+      {"a blank count: a job without inputs", blank_count, "", 0},
+      {"999 sections", job(999), "", 999},
+      {"last record missing", job(3).substr(0, 15 * 96), "is too short for its 3 sections", 0},
+      {"one byte short", job(3).substr(0, 16 * 96 - 1), "is not a whole number of records", 0},
+      {"one byte more", job(3) + " ", "is not a whole number of records", 0},
+      {"count not a number", no_count, "has no readable section count", 0},
+      {"count not whole", fraction, "has no readable section count", 0},
+      {"header only in part", job(3).substr(0, 2 * 96), "has no job header", 0},
+      {"nothing", "", "is empty", 0},
+  };
+  for (const Case& c : cases) {
+    int n = -1;
+    EXPECT_EQ(job_file_problem(c.bytes, n), c.problem) << c.what;
+    EXPECT_EQ(n, c.last_section_no) << c.what;
+  }
+}
+
+TEST(JobRecords, TheJobsRecordsOnlyBlankWhereTheFileEndsEarly) {
+  const std::string two = job(2);
+  EXPECT_EQ(job_records(two + "stale", 2), two);
+  // A work file left before its end record was written.
+  EXPECT_EQ(job_records(two.substr(0, 11 * 96), 2), two.substr(0, 11 * 96) + std::string(96, ' '));
+}
+
+}  // namespace
+}  // namespace qavo::jobfiles
