@@ -200,7 +200,7 @@ Next save_job(shell::SharedContext& ctx, shell::FieldRequest& request, char driv
   std::string work_bytes;
   const std::filesystem::path work_path = ctx.machine.work_dir / job::kWorkFileName;
   if (const std::string error = platform::read_whole_file(work_path, work_bytes); !error.empty()) {
-    message(ctx, request, "Job not saved - " + error);
+    message(ctx, request, "Job not saved - " + std::string(job::kWorkFileName) + " " + error);
     return Next::kMenu;
   }
   const std::string record3 = job_records(work_bytes, 0).substr(2 * kRecord, kRecord);
@@ -237,8 +237,7 @@ Next recover_job(shell::SharedContext& ctx, shell::FieldRequest& request, char d
   const std::filesystem::path path = *ctx.machine.drives.folder(drive) / *file_name;
   std::string bytes;
   if (const std::string error = platform::read_whole_file(path, bytes); !error.empty()) {
-    message(ctx, request,
-            "Job not recovered - " + on_drive(drive, *file_name) + ": " + reason_of(error));
+    message(ctx, request, "Job not recovered - " + on_drive(drive, *file_name) + " " + error);
     return Next::kNameAgain;
   }
   int last_section_no = 0;

@@ -153,24 +153,6 @@ std::string delete_file(const std::filesystem::path& path) {
   return "";
 }
 
-std::string read_whole_file(const std::filesystem::path& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return path.filename().string() + ": " + std::strerror(errno);
-  char buffer[65536];
-  std::string error;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = path.filename().string() + ": " + std::strerror(errno);
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (!error.empty()) bytes.clear();
-  return error;
-}
-
 void Drives::map(char drive, std::filesystem::path folder) {
   const int index = std::toupper(static_cast<unsigned char>(drive)) - 'A';
   if (index >= 0 && index < 10) folders_[static_cast<std::size_t>(index)] = std::move(folder);

@@ -66,9 +66,6 @@ std::string read_whole_file(const std::filesystem::path& path, std::string& byte
 // Removes a file; a missing file is no error. Returns an error text or "".
 std::string delete_file(const std::filesystem::path& path);
 
-// The whole contents of a file into bytes. Returns an error text or "".
-[[nodiscard]] std::string read_whole_file(const std::filesystem::path& path, std::string& bytes);
-
 // Drives A to J, each mapped to a folder.
 class Drives {
  public:
