@@ -9,6 +9,7 @@
 #include "fittings/fitting_numbers.h"
 #include "fittings/fitting_screens.h"
 #include "fittings/screens_data.h"
+#include "fittings/screens_file.h"
 #include "shell/boxes.h"
 #include "shell/inputs.h"
 #include "shell/panels.h"
@@ -57,6 +58,7 @@ struct Entry {
   Section& section;
   job::EntryMode mode;
   int application;
+  ScreensFile& screens_file;
   FieldRequest request;  // the fields of fitting entry itself
 
   void text(int row, int col, const std::string& s) { shell::print_attr(ctx, row, col, s, ctx.AttrNormal); }
@@ -332,10 +334,9 @@ void reenter(Entry& e, const ScreensData& screens) {
 
 // Choice 4 of the menu.
 void ashrae_entry(Entry& e) {
-  const std::filesystem::path path = shell::find_data_file(e.ctx, "SCREENS.DAT");
-  ScreensData screens;
-  const std::string error = path.empty() ? "SCREENS.DAT not found" : screens.load(path.string());
-  if (!error.empty()) {
+  std::string error;
+  const ScreensData* screens = e.screens_file.get(e.ctx, error);
+  if (!screens) {
     // The system's reason is kept when the whole message would not fit its row.
     const std::string message = error + " - numbered fittings cannot be entered";
     e.message(message.size() <= 78 ? message : error);
@@ -344,21 +345,21 @@ void ashrae_entry(Entry& e) {
   // A section that already has numbered fittings gets the list to change
   // them, in every mode: starting again from slot 1 would drop them unseen.
   if (e.mode == job::EntryMode::kChange || e.section.AshraeFittingCount > 0) {
-    reenter(e, screens);
+    reenter(e, *screens);
   } else {
-    first_entry(e, screens);
+    first_entry(e, *screens);
   }
 }
 
 }  // namespace
 
 void fitting_entry(SharedContext& ctx, FieldRequest& form, Section& section, job::EntryMode mode,
-                   int application) {
+                   int application, ScreensFile& screens) {
   const std::string saved_key_set = ctx.KeySet;
   shell::open_box(ctx, shell::Box::kSecondLevelA, form);
   shell::use_key_set(ctx, ctx.KeySetMenu, section.SizingMethod);
 
-  Entry e{ctx, section, mode, application, FieldRequest{}};
+  Entry e{ctx, section, mode, application, screens, FieldRequest{}};
   e.request.MessageRow = form.MessageRow;
   // The box blanks rows 7-19; row 20 of the window carries texts too.
   e.clear_rows(20, 20);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "fittings/screens_file.h"
 #include "job/section.h"
 #include "shell/context.h"
 #include "shell/field_request.h"
@@ -16,9 +17,10 @@ namespace qavo::fittings {
 // direct drops as running sums, and up to six numbered ASHRAE fittings with
 // their values. form is the section form's field request (kept and given back).
 // mode is section entry's; application is the job's (1 air distribution,
-// 2 exhaust).
+// 2 exhaust). screens is the entry's SCREENS.DAT, read when numbered fittings
+// are first chosen.
 void fitting_entry(shell::SharedContext& ctx, shell::FieldRequest& form, job::Section& section,
-                   job::EntryMode mode, int application);
+                   job::EntryMode mode, int application, ScreensFile& screens);
 
 // F6: changes the design value of the section's method (1 DesignVelocity,
 // 2 DesignFrictionRate, 3 DesignPressureDrop). form_item1 is the value of the

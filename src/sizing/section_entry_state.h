@@ -18,6 +18,7 @@
 #include <string>
 
 #include "fittings/fittings_data.h"
+#include "fittings/screens_file.h"
 #include "fittings/ftgcalcs.h"
 #include "job/section.h"
 #include "job/workfile.h"
@@ -73,6 +74,7 @@ struct Entry {
 
   // Carried from section to section.
   fittings::FtgCalcsState ftg;
+  fittings::ScreensFile screens;  // SCREENS.DAT, read at the first numbered fitting
   float last_main_csum = 0;      // MainCSum of the most recent fitting calculation
   float DesignPressureDrop = 0;  // Static Regain allowance, set with F6
   int PathNo = 1;

@@ -109,7 +109,7 @@ void point_form_at(Entry& e, int item) {
 }
 
 void run_fitting_entry(Entry& e) {
-  fittings::fitting_entry(e.ctx, e.form, e.inputs, e.mode, e.Application);
+  fittings::fitting_entry(e.ctx, e.form, e.inputs, e.mode, e.Application, e.screens);
   e.item_text[3] = fittings_text(e.inputs);
   shell::print_attr(e.ctx, 11, 62, e.item_text[3], e.ctx.AttrHighlight);
 }

@@ -112,7 +112,7 @@ struct EntryRun {
   // Runs fitting entry on the script; every key must be used.
   void enter(const std::string& keys, int application = job::kAirDistribution) {
     m.set_keys(keys);
-    fitting_entry(ctx(), form, section, mode, application);
+    fitting_entry(ctx(), form, section, mode, application, screens);
     EXPECT_EQ(m.keys.keys_left(), 0u) << keys;
     EXPECT_EQ(ctx().KeyNo, shell::kKeyUp);
   }
@@ -124,6 +124,7 @@ struct EntryRun {
   }
 
   EntryMode mode;
+  ScreensFile screens;
   ScriptedMachine m;
   fs::path folder;
   Section section;
@@ -494,6 +495,26 @@ TEST(FittingEntry, WithoutScreensDatTheNumberedFittingsSayWhyAndTheMenuGoesOn) {
   run.enter("4{Enter}{Snap}x1{Enter}2{Enter}{Enter}{Esc}");
   EXPECT_EQ(run.message(0), "SCREENS.DAT not found - numbered fittings cannot be entered");
   EXPECT_EQ(run.section.FittingEqLength, 2);
+}
+
+// One section entry reads SCREENS.DAT once: a missing file is looked for
+// again at the next choice, a file once read is kept.
+TEST(FittingEntry, ScreensDatIsReadAtItsFirstUseAndKept) {
+  EntryRun run(EntryMode::kNew, false);
+  run.enter("4{Enter}{Snap}x{Esc}");
+  EXPECT_EQ(run.message(0), "SCREENS.DAT not found - numbered fittings cannot be entered");
+  const std::string one_elbow = "4{Enter}3.01{Enter}12{Enter}5{Enter}{Enter}{Enter}{Enter}";
+  std::ofstream(run.folder / "SCREENS.DAT", std::ios::binary) << fixture_screens();
+  run.enter(one_elbow);
+  ASSERT_EQ(number_of(run.section.fittings[1]), "3.1");
+  EXPECT_EQ(run.section.fittings[1].P[1], 12.0f);
+
+  fs::remove(run.folder / "SCREENS.DAT");
+  run.section = Section{};
+  run.section.SizingMethod = job::kEqualFriction;
+  run.enter(std::string(one_elbow).replace(one_elbow.find("12"), 2, "14"));
+  ASSERT_EQ(number_of(run.section.fittings[1]), "3.1");
+  EXPECT_EQ(run.section.fittings[1].P[1], 14.0f);
 }
 
 }  // namespace

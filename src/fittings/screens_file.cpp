@@ -1,0 +1,20 @@
+#include "fittings/screens_file.h"
+
+namespace qavo::fittings {
+
+const ScreensData* ScreensFile::get(const shell::SharedContext& ctx, std::string& error) {
+  error.clear();
+  if (screens_) return &*screens_;
+  const std::filesystem::path path = shell::find_data_file(ctx, "SCREENS.DAT");
+  if (path.empty()) {
+    error = "SCREENS.DAT not found";
+    return nullptr;
+  }
+  ScreensData screens;
+  error = screens.load(path.string());
+  if (!error.empty()) return nullptr;
+  screens_ = std::move(screens);
+  return &*screens_;
+}
+
+}  // namespace qavo::fittings
