@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "base/numbers.h"
@@ -56,17 +57,19 @@ constexpr std::size_t kJobFileNameWidth = 28;
 // last field also owns the record's last byte) and of a fitting half.
 constexpr std::array<std::size_t, 20> kSectionWidths = {7, 4, 4, 2, 7, 6, 5, 5, 7, 6,
                                                         5, 6, 2, 6, 7, 2, 2, 3, 5, 5};
+constexpr std::size_t kFittingCountOffset = 79;  // AshraeFittingCount, 2 wide
 constexpr std::array<std::size_t, 9> kFittingWidths = {2, 3, 8, 6, 6, 6, 5, 6, 6};
 constexpr std::size_t kFittingLength = 48;
 constexpr int kFittingRecords = 3;
 constexpr float kLargestCoefficient = 999.0f;
 
 // Is the text (blanks around it aside) a decimal number, or blank?
-bool is_number_text(const std::string& field) {
-  const std::string text = base::trim(field);
+bool is_number_text(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return true;
+  const std::string_view text = field.substr(first, field.find_last_not_of(' ') - first + 1);
   const std::size_t n = text.size();
   std::size_t i = 0;
-  if (n == 0) return true;
   auto is_digit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
   if (text[i] == '+' || text[i] == '-') ++i;
   const std::size_t integer_start = i;
@@ -103,12 +106,18 @@ int whole_in(float value, int low, int high) {
   return n >= low && n <= high ? n : 0;
 }
 
+// The fields' values; intact (when given) is cleared by a field that is blank
+// or not a number, which the writer never leaves.
 std::vector<float> cut_numbers(const std::string& record, std::size_t offset,
-                               std::span<const std::size_t> widths) {
+                               std::span<const std::size_t> widths, bool* intact = nullptr) {
   std::vector<float> values;
   values.reserve(widths.size());
   for (const std::size_t width : widths) {
-    values.push_back(field_value(record.substr(offset, width)));
+    const std::string field = record.substr(offset, width);
+    const bool number = is_number_text(field);
+    if (intact != nullptr && (!number || field.find_first_not_of(' ') == std::string::npos))
+      *intact = false;
+    values.push_back(number ? base::val(field) : 0.0f);
     offset += width;
   }
   return values;
@@ -147,8 +156,8 @@ std::string section_text(const Section& s) {
   return part1 + part2;
 }
 
-Section parse_section(const std::string& record) {
-  const std::vector<float> f = cut_numbers(record, 0, kSectionWidths);
+Section parse_section(const std::string& record, bool* intact = nullptr) {
+  const std::vector<float> f = cut_numbers(record, 0, kSectionWidths, intact);
   Section s;
   s.PathPressureDrop = f[0];
   s.SectionNo = whole(f[1]);
@@ -183,8 +192,8 @@ std::string fitting_text(const FittingSlot& slot) {
 
 // The values read as their number texts would be: what the program has
 // always worked with after reading a section back.
-FittingSlot parse_fitting(const std::string& record, std::size_t offset) {
-  const std::vector<float> f = cut_numbers(record, offset, kFittingWidths);
+FittingSlot parse_fitting(const std::string& record, std::size_t offset, bool* intact = nullptr) {
+  const std::vector<float> f = cut_numbers(record, offset, kFittingWidths, intact);
   FittingSlot slot;
   slot.FittingGroup = whole(f[0]);
   slot.FittingNumber = whole(f[1]);
@@ -303,6 +312,33 @@ Section WorkFile::read_section(int section_no) const {
         parse_fitting(record, n % 2 == 1 ? 0 : kFittingLength);
   }
   return section;
+}
+
+std::optional<Section> WorkFile::read_whole_section(int section_no) const {
+  if (!valid_section_no(section_no)) return std::nullopt;
+  // What the file does not hold reads as blanks, which no written field is.
+  const long first = section_record(section_no);
+  const std::string record = file_.read(first);
+  bool intact = true;
+  Section section = parse_section(record, &intact);
+  const float count = field_value(record.substr(kFittingCountOffset, 2));
+  if (!intact || section.SectionNo != section_no ||
+      count != static_cast<float>(section.AshraeFittingCount))
+    return std::nullopt;
+  std::string fitting_record;
+  for (int n = 1; n <= section.AshraeFittingCount && intact; ++n) {
+    if (n % 2 == 1) fitting_record = file_.read(first + (n + 1) / 2);
+    section.fittings[static_cast<std::size_t>(n)] =
+        parse_fitting(fitting_record, n % 2 == 1 ? 0 : kFittingLength, &intact);
+  }
+  if (!intact) return std::nullopt;
+  return section;
+}
+
+std::string WorkFile::write_section_record(const Section& section) {
+  if (!valid_section_no(section.SectionNo))
+    return "section number " + std::to_string(section.SectionNo) + " is outside 1-999";
+  return file_.write(section_record(section.SectionNo), section_text(section));
 }
 
 SectionKeyFields WorkFile::read_section_key_fields(int section_no) const {

@@ -120,6 +120,14 @@ class WorkFile {
   // One field of section S's record as stored, without the blank that ends
   // it (width - 1 characters).
   std::string read_section_field_text(int section_no, SectionField field) const;
+  // Section S as read_section reads it, or nothing when its records cannot
+  // be read back as written: a section or fitting record the file does not
+  // hold, a number field that is blank or not a number (the writer leaves
+  // none so), a fitting count outside 0-6, or another section's number.
+  std::optional<Section> read_whole_section(int section_no) const;
+  // Record 4*SectionNo alone, through the same writer; its fitting records
+  // stay as they are.
+  std::string write_section_record(const Section& section);
   // Record 4*SectionNo and its three fitting records; loss coefficients above
   // 999 are written as 999.
   std::string write_section(const Section& section);

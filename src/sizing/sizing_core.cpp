@@ -246,6 +246,8 @@ Geometry accept_width(int DuctShape, float Q, float N, float W) {
 Geometry present_size(job::Section& section, bool first_section) {
   const float Q = section.AirFlow;
   const int shape = section.DuctShape;
+  // The friction coefficient has no value at 1 cfm or less.
+  if (!(Q > 1.0f)) return refused(Refusal::kAirFlowTooSmall);
   if (section.SizingMethod != job::kStaticRegain) {
     if (section.SizingMethod == job::kConstantVelocity) section.DesignFrictionRate = 0.0f;
     if (is_round(shape)) return accept_round(Q, section.SizeA);
@@ -281,6 +283,11 @@ Geometry present_size(job::Section& section, bool first_section) {
   }
   g.V = V;
   return g;
+}
+
+void keep_panel_rounding(job::Section& section) {
+  if (section.DuctShape == job::kRound) section.SizeA = base::round_decimals(section.SizeA, 2);
+  section.ActualFrictionRate = base::round_decimals(section.ActualFrictionRate, 2);
 }
 
 PressureDrops pressure_drops(job::Section& section, const Geometry& g, const JobAir& job,

@@ -134,6 +134,10 @@ Geometry accept_width(int DuctShape, float Q, float N, float W);
 // narrow dimension, the diameter of section 1 from that velocity.
 Geometry present_size(job::Section& section, bool first_section);
 
+// The rounding a sized section is kept with, as the status panel shows it: a
+// round diameter to 0.01 in., the actual friction rate to 0.01 in. water/100 ft.
+void keep_panel_rounding(job::Section& section);
+
 // The fitting calculation (FTGCALCS) for the section being sized: called
 // once per pressure-drop computation with the section's geometry. An empty
 // function stands for a section without numbered fittings.

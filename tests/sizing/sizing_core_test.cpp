@@ -566,6 +566,14 @@ TEST(ChangeMode, KeepsPresentSize) {
   no_narrow.SizeA = 12;
   no_narrow.ActualVelocity = 0;
   EXPECT_EQ(present_size(no_narrow, false).refusal, Refusal::kNoSectionVelocity);
+
+  // A kept size is refused where a new one would be: no friction at 1 cfm.
+  for (const int method : {job::kConstantVelocity, job::kEqualFriction, job::kStaticRegain}) {
+    job::Section tiny = round_section(method, 1);
+    tiny.SizeA = 14;
+    tiny.ActualVelocity = 900;
+    EXPECT_EQ(present_size(tiny, false).refusal, Refusal::kAirFlowTooSmall) << method;
+  }
 }
 
 bool finite(float x) { return std::isfinite(x); }

@@ -1,0 +1,294 @@
+// The path pass over a real work file: path grouping and accumulation, the
+// refreshed records, what it leaves alone, and where it stops on a damaged
+// or incomplete job. Expected sizes and velocities are worked out from the
+// duct formulas here (area, velocity = cfm / area x 144).
+#include "reports/path_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "sizing/air_friction.h"
+
+namespace qavo::reports {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PathPassTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qavo-pass-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    ASSERT_EQ(work_.open(folder_), "");
+  }
+  void TearDown() override {
+    work_.close();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+  void write_header(int last_section_no) {
+    job::JobHeader h;
+    h.UnitsCode = "E ";
+    h.JobRoughness = "3";
+    h.DryBulb = "70";
+    h.WetBulb = "50";
+    h.Altitude = "0";
+    h.Application = "1";
+    h.LastSectionNo = last_section_no;
+    ASSERT_EQ(work_.write_record1(h), "");
+    ASSERT_EQ(work_.write_record2(h), "");
+    ASSERT_EQ(work_.write_record3(h), "");
+  }
+
+  // A Constant Velocity round section with stale results: the pass must
+  // renew them all.
+  static job::Section round_section(int S, int prev, float Q, float D) {
+    job::Section s;
+    s.SectionNo = S;
+    s.PrevSectionNo = prev;
+    s.SizingMethod = job::kConstantVelocity;
+    s.DuctShape = job::kRound;
+    s.AirFlow = Q;
+    s.DuctLength = 50;
+    s.SizeA = D;
+    s.DesignVelocity = 1000;
+    s.ActualVelocity = 1;
+    s.PathPressureDrop = 9.5f;
+    s.BranchPathPressureDrop = 8.5f;
+    s.ActualFrictionRate = 5;
+    return s;
+  }
+
+  static void add_fitting(job::Section& s, int group, int number, float C, float Cbr) {
+    const int n = ++s.AshraeFittingCount;
+    job::FittingSlot& slot = s.fittings[static_cast<std::size_t>(n)];
+    slot.FittingGroup = group;
+    slot.FittingNumber = number;
+    slot.P[1] = 1.5f;
+    slot.C = C;
+    slot.Cbr = Cbr;
+    slot.has_Cbr = true;
+  }
+
+  // Sections 1-2-3 in a chain and 4 leaving 2, whose junction gives the branch.
+  void write_chain_and_branch() {
+    write_header(4);
+    job::Section s2 = round_section(2, 1, 800, 12);
+    add_fitting(s2, 6, 1, 0.2f, 0.8f);
+    s2.FittingCSum = 0.3f;
+    s2.FittingDirectDrop = 0.05f;
+    s2.FittingEqLength = 10;
+    for (const job::Section& s : {round_section(1, 0, 1000, 14), s2, round_section(3, 2, 600, 10),
+                                  round_section(4, 2, 200, 8)})
+      ASSERT_EQ(work_.write_section(s), "");
+    ASSERT_EQ(work_.write_end_marker(4), "");
+  }
+
+  fs::path file() const { return folder_ / job::kWorkFileName; }
+  std::string bytes() const {
+    std::ifstream in(file(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::string record_bytes(long n) const {
+    return bytes().substr(static_cast<std::size_t>((n - 1) * job::kRecordLength),
+                          static_cast<std::size_t>(job::kRecordLength));
+  }
+  void poke(long record, std::size_t offset, const std::string& text) {
+    std::fstream io(file(), std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp((record - 1) * job::kRecordLength + static_cast<long>(offset));
+    io.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+
+  fs::path folder_;
+  job::WorkFile work_;
+};
+
+float round_velocity(float Q, float D) { return Q / (3.14159f * D * D / 4) * 144; }
+
+TEST_F(PathPassTest, ChainPlusBranchPathsTotalsAndRefreshedRecords) {
+  write_chain_and_branch();
+  const PathPass pass = path_pass(work_);
+  ASSERT_EQ(pass.stop, PassStop::kEnd) << pass.message;
+  ASSERT_EQ(pass.sections.size(), 4u);
+  ASSERT_EQ(pass.paths.size(), 2u);
+  EXPECT_EQ(pass.paths[0].PathNo, 1);
+  EXPECT_EQ(pass.paths[0].FirstSection, 1);
+  EXPECT_EQ(pass.paths[0].LastSection, 3);
+  EXPECT_EQ(pass.paths[1].PathNo, 2);
+  EXPECT_EQ(pass.paths[1].FirstSection, 4);
+  EXPECT_EQ(pass.paths[1].LastSection, 4);
+
+  const SectionResult& r2 = pass.sections[1];
+  const SectionResult& r4 = pass.sections[3];
+  float path1 = 0;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(pass.sections[static_cast<std::size_t>(k)].PathNo, 1);
+    EXPECT_FLOAT_EQ(pass.sections[static_cast<std::size_t>(k)].StartDrop, path1) << k;
+    path1 += pass.sections[static_cast<std::size_t>(k)].drops.MainPressureDrop;
+  }
+  EXPECT_NEAR(pass.paths[0].Total, path1, 1e-5f);
+  EXPECT_GT(path1, 0.1f);
+
+  // Section 2's junction: its branch drop is (Cbr + C factors) VP + F + direct.
+  const float VP2 = r2.drops.VelocityPressure;
+  EXPECT_NEAR(VP2, std::pow(round_velocity(800, 12) / 4005, 2.0f), 1e-5f);
+  const float branch2 = (0.8f + 0.3f) * VP2 + r2.drops.FrictionLoss + 0.05f;
+  EXPECT_NEAR(r2.section.BranchPathPressureDrop, r2.StartDrop + branch2, 1e-5f);
+  EXPECT_NEAR(r2.drops.MainPressureDrop, (0.2f + 0.3f) * VP2 + r2.drops.FrictionLoss + 0.05f,
+              1e-5f);
+  // Path 2 starts from that branch drop.
+  EXPECT_TRUE(r4.BeginsPath);
+  EXPECT_EQ(r4.TakeOffSection, 2);
+  EXPECT_EQ(r4.PathNo, 2);
+  EXPECT_FLOAT_EQ(r4.StartDrop, r2.section.BranchPathPressureDrop);
+  EXPECT_NEAR(pass.paths[1].Total, r4.StartDrop + r4.drops.MainPressureDrop, 1e-5f);
+
+  // Every record now holds the pass's values, rounded to its fields.
+  for (int S = 1; S <= 4; ++S) {
+    const job::Section stored = work_.read_section(S);
+    const job::Section& shown = pass.sections[static_cast<std::size_t>(S - 1)].section;
+    EXPECT_NEAR(stored.PathPressureDrop, shown.PathPressureDrop, 0.0005f) << S;
+    EXPECT_NEAR(stored.BranchPathPressureDrop, shown.BranchPathPressureDrop, 0.0005f) << S;
+    EXPECT_NEAR(stored.ActualFrictionRate, shown.ActualFrictionRate, 0.005f) << S;
+    EXPECT_NEAR(stored.ActualVelocity, round_velocity(stored.AirFlow, stored.SizeA), 0.05f)
+        << S << ": the field keeps the decimals it has room for";
+  }
+  EXPECT_EQ(work_.read_section(1).BranchPathPressureDrop, 0.0f) << "no junction, no branch drop";
+  EXPECT_NEAR(work_.read_section(1).ActualVelocity, 935.44f, 0.005f);
+}
+
+TEST_F(PathPassTest, FittingRecordsAreNotRewrittenAndReadOnlyWritesNothing) {
+  write_chain_and_branch();
+  // Section 2's first fitting value left-aligned: a number the reader takes,
+  // but not the writer's form, so a rewrite would show.
+  poke(9, 5, "1.5     ");
+  const std::string before = bytes();
+  const PathPass read_only = path_pass(work_, Refresh::kReadOnly);
+  ASSERT_EQ(read_only.stop, PassStop::kEnd);
+  EXPECT_EQ(bytes(), before);
+
+  const PathPass pass = path_pass(work_);
+  ASSERT_EQ(pass.stop, PassStop::kEnd);
+  EXPECT_NE(record_bytes(8), before.substr(7 * 96, 96)) << "section 2 was refreshed";
+  for (long r : {5L, 6L, 7L, 9L, 10L, 11L, 13L, 17L, 20L})
+    EXPECT_EQ(record_bytes(r), before.substr(static_cast<std::size_t>((r - 1) * 96), 96)) << r;
+  EXPECT_EQ(pass.paths[1].Total, read_only.paths[1].Total);
+
+  // A second pass over the refreshed records gives the same records.
+  const std::string refreshed = bytes();
+  ASSERT_EQ(path_pass(work_).stop, PassStop::kEnd);
+  EXPECT_EQ(bytes(), refreshed);
+}
+
+TEST_F(PathPassTest, StopsAtADamagedOrIncompleteSectionAfterRefreshingThoseBefore) {
+  struct Case {
+    const char* name;
+    std::function<void(PathPassTest&)> damage;
+    PassStop stop;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"letters in the air flow", [](PathPassTest& t) { t.poke(12, 17, "  6x0  "); },
+       PassStop::kUnreadable, "Section 3 cannot be read back from the work file!"},
+      {"blank velocity field", [](PathPassTest& t) { t.poke(12, 58, "      "); },
+       PassStop::kUnreadable, "Section 3 cannot be read back from the work file!"},
+      {"another section's record", [](PathPassTest& t) { t.poke(12, 7, "  5 "); },
+       PassStop::kUnreadable, "Section 3 cannot be read back from the work file!"},
+      {"file ends inside the record",
+       [](PathPassTest& t) { fs::resize_file(t.file(), 11 * 96 + 40); }, PassStop::kUnreadable,
+       "Section 3 cannot be read back from the work file!"},
+      {"no previous section", [](PathPassTest& t) { t.poke(12, 11, "  0 "); },
+       PassStop::kNoPrevious, "Previous section number missing for Section 3!"},
+      {"diameter 0", [](PathPassTest& t) { t.poke(12, 30, "   0 "); }, PassStop::kNotComputable,
+       "Section 3: Duct size must be above 0 - Please check inputs"},
+      {"air flow 0", [](PathPassTest& t) { t.poke(12, 17, "     0 "); }, PassStop::kNotComputable,
+       "Section 3: Air flow must be more than 1 cfm - Please check inputs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_chain_and_branch();
+    c.damage(*this);
+    const std::string section3 = record_bytes(12);
+    const PathPass pass = path_pass(work_);
+    EXPECT_EQ(pass.stop, c.stop);
+    EXPECT_EQ(pass.StopSection, 3);
+    EXPECT_EQ(pass.message, c.message);
+    ASSERT_EQ(pass.sections.size(), 2u);
+    EXPECT_TRUE(pass.paths.empty()) << "path 1 was not finished";
+    EXPECT_EQ(pass.OpenPathNo, 1);
+    EXPECT_EQ(pass.OpenPathStart, 1);
+    for (int S = 1; S <= 2; ++S)
+      EXPECT_NEAR(work_.read_section(S).PathPressureDrop,
+                  pass.sections[static_cast<std::size_t>(S - 1)].section.PathPressureDrop, 0.0005f);
+    if (c.stop != PassStop::kUnreadable || record_bytes(12).size() == 96u) {
+      EXPECT_EQ(record_bytes(12), section3) << "nothing written from the stop on";
+    }
+    work_.close();
+    fs::remove(file());
+    ASSERT_EQ(work_.open(folder_), "");
+  }
+}
+
+TEST_F(PathPassTest, NoSectionsReadsNothingAndHundredsOfPathsHaveNoLimit) {
+  write_header(0);
+  EXPECT_EQ(path_pass(work_).stop, PassStop::kNoSections);
+
+  // Sections 1-2 form path 1; every later section leaves section 1: 299 paths.
+  constexpr int kSections = 300;
+  write_header(kSections);
+  for (int S = 1; S <= kSections; ++S)
+    ASSERT_EQ(work_.write_section(round_section(S, S == 1 ? 0 : 1, 1000, 14)), "");
+  const PathPass pass = path_pass(work_);
+  ASSERT_EQ(pass.stop, PassStop::kEnd) << pass.message;
+  ASSERT_EQ(pass.paths.size(), static_cast<std::size_t>(kSections - 1));
+  // All sections are alike, so each adds the same drop.
+  const float drop = pass.sections[0].drops.MainPressureDrop;
+  EXPECT_NEAR(pass.paths[0].Total, 2 * drop, 1e-5f);
+  for (int k = 2; k < kSections; ++k) {
+    const PathTotal& p = pass.paths[static_cast<std::size_t>(k - 1)];
+    const SectionResult& r = pass.sections[static_cast<std::size_t>(k)];
+    EXPECT_EQ(p.PathNo, k);
+    EXPECT_EQ(p.FirstSection, k + 1);
+    EXPECT_EQ(r.PathNo, k);
+    EXPECT_EQ(r.TakeOffSection, 1);
+    EXPECT_NEAR(p.Total, r.StartDrop + drop, 1e-5f) << k;
+  }
+}
+
+TEST_F(PathPassTest, StaticRegainKeepsItsVelocityAndDerivesItsSize) {
+  // Section 1 round from its velocity; section 2 rectangular whose wide
+  // dimension was changed by hand: both follow the held velocity.
+  write_header(2);
+  job::Section s1 = round_section(1, 0, 5000, 30);
+  s1.SizingMethod = job::kStaticRegain;
+  s1.ActualVelocity = std::floor(round_velocity(5000, 22) + 0.5f);  // as accepted at 22 in.
+  job::Section s2 = round_section(2, 1, 3000, 12);
+  s2.SizingMethod = job::kStaticRegain;
+  s2.DuctShape = job::kRectangular;
+  s2.SizeB = 40;
+  s2.ActualVelocity = 1500;
+  ASSERT_EQ(work_.write_section(s1), "");
+  ASSERT_EQ(work_.write_section(s2), "");
+  const PathPass pass = path_pass(work_);
+  ASSERT_EQ(pass.stop, PassStop::kEnd) << pass.message;
+  EXPECT_EQ(pass.sections[0].section.SizeA, 22.0f);
+  EXPECT_EQ(pass.sections[0].section.ActualVelocity, s1.ActualVelocity);
+  const job::Section& r2 = pass.sections[1].section;
+  EXPECT_FLOAT_EQ(r2.SizeB, 24.0f) << "3000 cfm at 1500 fpm on 12 in.";
+  EXPECT_EQ(r2.ActualVelocity, 1500.0f);
+  const float De = sizing::rectangular_equivalent_diameter(12, 24);
+  EXPECT_NEAR(r2.ActualFrictionRate, sizing::friction_rate(3000, De), 0.005f);
+  EXPECT_EQ(work_.read_section(2).SizeB, 24.0f);
+}
+
+}  // namespace
+}  // namespace qavo::reports
