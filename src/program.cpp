@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -299,6 +300,16 @@ int run_interactive(const Options& options) {
   shell::build_shared_context(ctx, !options.mono && terminal->has_colours());
   try {
     menu::run_main_program(ctx);
+  } catch (const platform::Interrupted& stop) {
+    terminal.reset();
+    std::cerr << "qavo: stopped by signal " << stop.signal << " (" << ::strsignal(stop.signal)
+              << ")\n";
+    return 128 + stop.signal;
+  } catch (const platform::PowerOff&) {
+    // The terminal's input has gone for good (a hang-up that was ignored).
+    terminal.reset();
+    std::cerr << "qavo: the terminal has gone\n";
+    return 1;
   } catch (...) {
     terminal.reset();
     throw;

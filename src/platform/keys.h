@@ -50,4 +50,12 @@ struct PowerOff : std::exception {
   const char* what() const noexcept override { return "key script used up"; }
 };
 
+// Thrown by the terminal's key wait after SIGINT, SIGTERM, SIGHUP or SIGQUIT:
+// the program unwinds, gives the terminal back and exits with 128 + signal.
+struct Interrupted : std::exception {
+  explicit Interrupted(int sig) : signal(sig) {}
+  const char* what() const noexcept override { return "stopped by a signal"; }
+  int signal;
+};
+
 }  // namespace qavo::platform

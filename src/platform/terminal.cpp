@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -61,6 +62,16 @@ constexpr std::array<int, 4> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // State the signal path needs: plain values only.
 volatile sig_atomic_t g_active = 0;
+// The signal the handler recorded for the key wait to act on; 0 for none.
+volatile sig_atomic_t g_signal = 0;
+// What gives the terminal back without curses, for a signal that cannot wait
+// for the key wait: the tty settings from before curses, and the terminfo
+// strings that leave the alternate screen, show the cursor, end attributes
+// and switch the keypad back, all fixed at start.
+struct termios g_saved_tty {};
+bool g_have_saved_tty = false;
+char g_reset_bytes[256];
+std::size_t g_reset_length = 0;
 std::array<struct sigaction, kFatalSignals.size()> g_old_actions{};
 std::array<bool, kFatalSignals.size()> g_handler_installed{};
 std::terminate_handler g_old_terminate = nullptr;
@@ -69,11 +80,43 @@ bool g_atexit_registered = false;
 // Close to process start, for the start-up figure of the statistics.
 const auto g_program_start = std::chrono::steady_clock::now();
 
+// Only async-signal-safe calls: the terminal is given back from normal code
+// by the key wait, which the signal wakes (the handler does not restart the
+// read). A second signal before that happened - the program was between two
+// waits and the read began after the first - is handled here: the saved bytes
+// and tty settings, then _exit.
 extern "C" void on_fatal_signal(int sig) {
-  Terminal::restore();
-  // SA_RESETHAND put the default action back; the signal is blocked while we
-  // run, so it takes effect as soon as we return.
-  raise(sig);
+  if (g_signal == 0) {
+    g_signal = sig;
+    return;
+  }
+  if (g_active) {
+    std::size_t done = 0;
+    while (done < g_reset_length) {
+      const ssize_t n = ::write(STDOUT_FILENO, g_reset_bytes + done, g_reset_length - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    if (g_have_saved_tty) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_tty);
+  }
+  ::_exit(128 + sig);
+}
+
+void throw_if_signalled() {
+  if (g_signal != 0) throw Interrupted(g_signal);
+}
+
+// The terminfo strings the signal path writes, looked up once curses is set up.
+void prepare_signal_reset() {
+  g_reset_length = 0;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* bytes = tigetstr(name);
+    if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1)) continue;
+    const std::size_t n = std::strlen(bytes);
+    if (g_reset_length + n > sizeof g_reset_bytes) break;
+    std::memcpy(g_reset_bytes + g_reset_length, bytes, n);
+    g_reset_length += n;
+  }
 }
 
 [[noreturn]] void on_terminate() {
@@ -371,6 +414,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, bool monochrome) {
     error = std::string("cannot open the terminal for output: ") + std::strerror(errno);
     return nullptr;
   }
+  g_have_saved_tty = ::tcgetattr(STDIN_FILENO, &g_saved_tty) == 0;
   s.curses_screen = newterm(term, s.out, stdin);
   if (s.curses_screen == nullptr) {
     std::fclose(s.out);
@@ -403,6 +447,8 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, bool monochrome) {
     s.stats = std::fopen(path, "a");
   }
 
+  prepare_signal_reset();
+  g_signal = 0;
   g_active = 1;
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
     struct sigaction old{};
@@ -412,7 +458,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, bool monochrome) {
     struct sigaction action{};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = 0;  // no SA_RESTART: the blocked read must return
     sigaction(kFatalSignals[i], &action, &g_old_actions[i]);
     g_handler_installed[i] = true;
   }
@@ -451,6 +497,7 @@ void Terminal::show(const Screen& screen) { state_->present(screen); }
 Key Terminal::wait_key(const Screen& screen) {
   State& s = *state_;
   for (;;) {
+    throw_if_signalled();
     s.present(screen);
     if (!s.pending.empty() && s.fits()) {
       const Key key = s.pending.front();
@@ -462,6 +509,7 @@ Key Terminal::wait_key(const Screen& screen) {
     if (got == ERR) {
       // A blocking read fails when interrupted, or for good when the terminal
       // has gone (end of input with SIGHUP ignored).
+      throw_if_signalled();
       if (++s.input_failures > 100) throw PowerOff();
       continue;
     }

@@ -19,7 +19,9 @@ class Terminal final : public KeySource {
   // are when the terminal has no colours or NO_COLOR is set.
   //
   // From here until the terminal is given back, SIGINT, SIGTERM, SIGHUP and
-  // SIGQUIT, std::terminate and exit() all restore the terminal first.
+  // SIGQUIT make the key wait throw Interrupted (the caller gives the
+  // terminal back and exits with 128 + signal); std::terminate and exit()
+  // restore the terminal first.
   // Setting QAVO_TERMINAL_STATS=FILE appends one line per refresh to FILE.
   static std::unique_ptr<Terminal> open(std::string& error, bool monochrome = false);
   ~Terminal() override;  // gives the terminal back as it was
@@ -29,7 +31,8 @@ class Terminal final : public KeySource {
 
   // Shows the screen (only what changed since the last call), then waits for a
   // key. A terminal smaller than 80 x 25 shows a message until it is enlarged.
-  // Throws PowerOff when the terminal's input has gone away.
+  // Throws PowerOff when the terminal's input has gone away, Interrupted
+  // when one of the signals above has come.
   Key wait_key(const Screen& screen) override;
   // Shows the screen (only what changed) and returns at once.
   void show(const Screen& screen) override;
@@ -41,7 +44,7 @@ class Terminal final : public KeySource {
   // Bytes written to the terminal by the last refresh (for measurement).
   std::size_t last_refresh_bytes() const;
 
-  // Restores the terminal; safe to call more than once and from a signal path.
+  // Restores the terminal; safe to call more than once.
   static void restore();
 
   struct State;

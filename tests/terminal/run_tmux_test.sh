@@ -173,17 +173,25 @@ t resize-window -t "$SESSION" -x 80 -y 25
 wait_for_screen "$WORK/expected-menu" "main menu after enlarging the terminal"
 
 # 3. Ctrl-C and the termination signals end qavo with the terminal restored
-#    (the status shows the signal's default action was taken).
-for way in INT:2 TERM:15 HUP:1; do
+#    and the status 128 + signal. The handler only notes the signal: the key
+#    wait wakes and qavo gives the terminal back from normal code, which its
+#    own line on standard error shows. Two signals at once (the second while
+#    the first is being acted on) still leave the terminal restored.
+for way in INT:2 TERM:15 HUP:1 QUIT:3 TERM-TWICE:15; do
   number=${way#*:}
   way=${way%:*}
   start "signal-$way" 80 25
   wait_for_screen "$WORK/expected-menu" "main menu before SIG$way" || continue
+  pid=$(cat "$RUN/pid")
   case $way in
     INT) t send-keys -t "$SESSION" C-c ;;
-    *) kill -s "$way" "$(cat "$RUN/pid")" ;;
+    TERM-TWICE) kill -s TERM "$pid"; kill -s TERM "$pid" 2>/dev/null ;;
+    *) kill -s "$way" "$pid" ;;
   esac
   check_left_clean "SIG$way" $((128 + number)) "$WORK/nothing"
+  if [ "$way" != TERM-TWICE ] && ! grep -q "^qavo: stopped by signal $number " "$RUN/stderr"; then
+    fail "SIG$way: qavo did not give the terminal back itself (standard error: $(cat "$RUN/stderr"))"
+  fi
 done
 
 if [ $FAILED -ne 0 ]; then
