@@ -82,7 +82,7 @@ void run_main_program(shell::SharedContext& ctx) {
         break;
       case 2:
         ctx.HighChar = 'z';
-        review::change_job_inputs(ctx, request);
+        redraw = review::change_job_inputs(ctx, request) == review::ReviewEnd::kRedrawMenu;
         break;
       case 3:
         redraw = reports::PRINT(ctx, request, reports::PrintMode::kDisplay) ==

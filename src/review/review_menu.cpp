@@ -1,27 +1,136 @@
 #include "review/review_menu.h"
 
+#include <filesystem>
+#include <string>
+
+#include "base/numbers.h"
+#include "fittings/fittings_data.h"
+#include "job/renumber.h"
 #include "job/workfile.h"
+#include "review/rvchg.h"
+#include "shell/inputs.h"
 #include "shell/main_menu.h"
 #include "shell/screen_ops.h"
+#include "sizing/section_entry.h"
 
 namespace qavo::review {
 
-void change_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
+namespace {
+
+using shell::FieldRequest;
+using shell::SharedContext;
+
+constexpr int kMessageRow = 23;
+
+// Whether the added sections begin a path of their own, and the section the
+// first of them follows. Asked before anything moves: the answer decides how
+// the old sections are linked to the new ones. One added section continues
+// First - 1 here (section entry still offers to change that); sections added
+// ahead of section 1 have nothing to branch from.
+struct AddedPath {
+  bool new_path = false;
+  int first_prev = 0;
+};
+
+AddedPath ask_added_path(SharedContext& ctx, const ReviewOrder& order) {
+  const int F = order.FirstSection;
+  AddedPath path{false, F - 1};
+  ctx.Attr = ctx.AttrNormal;
+  shell::clear_area(ctx, 14, 19, 2, 78);
+  if (order.LastSection == F || F == 1) return path;
+  FieldRequest request;
+  request.MessageRow = kMessageRow;
+  for (;;) {
+    shell::print_attr(ctx, 16, 26, "Start a new duct path ? (Y/N)", ctx.AttrNormal);
+    ctx.HelpNo = 11;
+    const std::string answer = shell::yes_no(ctx, request, 16, 56, "N");
+    if (ctx.KeyNo == shell::kKeyEscape) continue;
+    if (answer != "Y") return path;
+    shell::print_attr(ctx, 18, 14, "Enter No. of Last Duct Section before New Path -",
+                      ctx.AttrNormal);
+    request.Widths = " 3";
+    request.Types = " 4";
+    request.Ranges = "   1," + base::right_justify(std::to_string(F - 1), 4);
+    request.NoBlankItems = "  ";
+    ctx.HelpNo = 11;
+    shell::field_input(ctx, request, 1, 18, 64, "   ");
+    if (ctx.KeyNo == shell::kKeyEscape) {
+      shell::print_attr(ctx, 18, 14, std::string(53, ' '), ctx.AttrNormal);
+      continue;
+    }
+    const int from = static_cast<int>(base::val(request.Value));
+    // Naming First - 1 is continuing it after all.
+    return {from != F - 1, from};
+  }
+}
+
+void say_not_renumbered(SharedContext& ctx, const std::string& error) {
+  FieldRequest request;
+  request.MessageRow = kMessageRow;
+  shell::show_message(ctx, request, "Sections not renumbered - " + error + " (press any key)");
+}
+
+// Section entry over the range; true when it came back to the review menu.
+bool enter_sections(SharedContext& ctx, job::WorkFile& work, shell::EntryMode mode,
+                    const ReviewOrder& order, int first_prev) {
+  fittings::FittingsData fittings_data;
+  const std::filesystem::path fittings_file = shell::find_data_file(ctx, "FITTINGS.DAT");
+  if (!fittings_file.empty()) fittings_data.load(fittings_file.string());
+  // Section entry draws its own lines; the menus under them go.
+  ctx.Attr = ctx.AttrNormal;
+  shell::clear_area(ctx, 7, 23, 2, 78);
+  ctx.SectionEntryMode = mode;
+  ctx.FirstSection = order.FirstSection;
+  ctx.LastSection = order.LastSection;
+  const sizing::EntryEnd end = sizing::section_entry(ctx, work, fittings_data, first_prev);
+  if (end != sizing::EntryEnd::kReviewMenu) return false;
+  // Back from section entry: its form is no menu to show the choices over.
+  ctx.Attr = ctx.AttrNormal;
+  shell::clear_area(ctx, 7, 17, 2, 78);
+  return true;
+}
+
+}  // namespace
+
+ReviewEnd change_job_inputs(SharedContext& ctx, FieldRequest& request) {
+  const std::filesystem::path folder = ctx.machine.work_dir;
   job::WorkFile work;
-  const std::string error = work.open(ctx.machine.work_dir);
+  const std::string error = work.open(folder);
   const job::JobHeader header = work.read_header();
-  work.close();
   request.MessageRow = shell::kMenuMessageRow;
   if (!error.empty()) {
+    work.close();
     shell::show_message(ctx, request, "Cannot open the job - " + error + " (press any key)");
-    return;
+    return ReviewEnd::kSelect;
   }
   if (header.LastSectionNo == 0) {
+    work.close();
     shell::show_message(ctx, request, "No Data!");
-    return;
+    return ReviewEnd::kSelect;
   }
-  // The review/change menu is not built yet; the screen says so.
-  shell::show_not_yet_available(ctx, request, "Change Job Inputs");
+  for (;;) {
+    const ReviewOrder order = RVCHG(ctx, work);
+    ctx.FKey = 0;
+    const int F = order.FirstSection;
+    const int L = order.LastSection;
+    if (order.FKey == ReviewCode::kChange) {
+      if (enter_sections(ctx, work, shell::EntryMode::kChange, order, 0)) continue;
+    } else if (order.FKey == ReviewCode::kAdd) {
+      const AddedPath path = ask_added_path(ctx, order);
+      const std::string failed =
+          job::add_sections(work, folder, {F, L - F + 1, !path.new_path});
+      if (!failed.empty()) {
+        say_not_renumbered(ctx, failed);
+      } else if (enter_sections(ctx, work, shell::EntryMode::kAdd, order, path.first_prev)) {
+        continue;
+      }
+    } else if (order.FKey == ReviewCode::kDelete) {
+      const std::string failed = job::delete_sections(work, folder, {F, L});
+      if (!failed.empty()) say_not_renumbered(ctx, failed);
+    }
+    work.close();
+    return ReviewEnd::kRedrawMenu;
+  }
 }
 
 }  // namespace qavo::review

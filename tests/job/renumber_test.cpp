@@ -80,7 +80,9 @@ Records make_job(const fs::path& folder, const std::vector<int>& prev) {
       FittingSlot& slot = s.fittings[static_cast<std::size_t>(f)];
       slot.FittingGroup = f;
       slot.FittingNumber = S % 50 + 1;
-      slot.text = {"", std::to_string(S) + ".25", std::to_string(f), "90", "", "", ".45", ".1"};
+      slot.P = {0, static_cast<float>(S) + 0.25f, static_cast<float>(f), 90, 0, 0};
+      slot.C = 0.45f;
+      slot.Cbr = 0.1f;
     }
     EXPECT_EQ(work.write_section(s), "");
   }
