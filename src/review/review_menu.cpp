@@ -67,7 +67,10 @@ AddedPath ask_added_path(SharedContext& ctx, const ReviewOrder& order) {
 void say_not_renumbered(SharedContext& ctx, const std::string& error) {
   FieldRequest request;
   request.MessageRow = kMessageRow;
-  shell::show_message(ctx, request, "Sections not renumbered - " + error + " (press any key)");
+  // The whole message must fit the row; a long system error loses its end.
+  std::string text = "Sections not renumbered - " + error + " (press any key)";
+  if (text.size() > 78) text = ("Sections not renumbered - " + error).substr(0, 78);
+  shell::show_message(ctx, request, text);
 }
 
 // Section entry over the range; true when it came back to the review menu.
