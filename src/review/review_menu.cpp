@@ -74,7 +74,7 @@ void say_not_renumbered(SharedContext& ctx, const std::string& error) {
 }
 
 // Section entry over the range; true when it came back to the review menu.
-bool enter_sections(SharedContext& ctx, job::WorkFile& work, shell::EntryMode mode,
+bool enter_sections(SharedContext& ctx, job::WorkFile& work, job::EntryMode mode,
                     const ReviewOrder& order, int first_prev) {
   fittings::FittingsData fittings_data;
   const std::filesystem::path fittings_file = shell::find_data_file(ctx, "FITTINGS.DAT");
@@ -82,10 +82,8 @@ bool enter_sections(SharedContext& ctx, job::WorkFile& work, shell::EntryMode mo
   // Section entry draws its own lines; the menus under them go.
   ctx.Attr = ctx.AttrNormal;
   shell::clear_area(ctx, 7, 23, 2, 78);
-  ctx.SectionEntryMode = mode;
-  ctx.FirstSection = order.FirstSection;
-  ctx.LastSection = order.LastSection;
-  const sizing::EntryEnd end = sizing::section_entry(ctx, work, fittings_data, first_prev);
+  const sizing::EntryEnd end = sizing::section_entry(
+      ctx, work, fittings_data, mode, {order.FirstSection, order.LastSection}, first_prev);
   if (end != sizing::EntryEnd::kReviewMenu) return false;
   // Back from section entry: its form is no menu to show the choices over.
   ctx.Attr = ctx.AttrNormal;
@@ -117,14 +115,14 @@ ReviewEnd change_job_inputs(SharedContext& ctx, FieldRequest& request) {
     const int F = order.FirstSection;
     const int L = order.LastSection;
     if (order.FKey == ReviewCode::kChange) {
-      if (enter_sections(ctx, work, shell::EntryMode::kChange, order, 0)) continue;
+      if (enter_sections(ctx, work, job::EntryMode::kChange, order, 0)) continue;
     } else if (order.FKey == ReviewCode::kAdd) {
       const AddedPath path = ask_added_path(ctx, order);
       const std::string failed =
           job::add_sections(work, folder, {F, L - F + 1, !path.new_path});
       if (!failed.empty()) {
         say_not_renumbered(ctx, failed);
-      } else if (enter_sections(ctx, work, shell::EntryMode::kAdd, order, path.first_prev)) {
+      } else if (enter_sections(ctx, work, job::EntryMode::kAdd, order, path.first_prev)) {
         continue;
       }
     } else if (order.FKey == ReviewCode::kDelete) {

@@ -257,7 +257,7 @@ ReviewOrder RVCHG(SharedContext& ctx, job::WorkFile& work) {
       return order;
     }
     if (choice == 1) {
-      job::L20000(ctx, work);
+      (void)job::L20000(ctx, work, job::JobInputsMode::kReview);
       blank_rows(ctx, 21, 21);
       order.FKey = ReviewCode::kGeneralData;
       return order;

@@ -3,7 +3,7 @@
 // deleted. Each job is entered through a key script first, then changed in a
 // second run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -153,7 +153,12 @@ std::string message_row(const std::string& screen) { return trimmed(screen_text(
 // An eight-section path for the dialogs.
 class ReviewDialogs : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { folder_ = folder_with_job("review_dialogs_job", chain(8)); }
+  // One job for the suite; each test program entering it has its own, as
+  // test programs run side by side.
+  static void SetUpTestSuite() {
+    folder_ = folder_with_job("review_dialogs_job_" + std::to_string(::getpid()), chain(8));
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder_); }
   // A run on a copy of the job; the job itself stays as entered.
   RunResult run(const std::string& name, const std::string& keys) {
     const fs::path folder = fresh_folder(name);
