@@ -365,6 +365,24 @@ TEST(JobFilesScenario, AnUnusableDriveSaysTheJobWasNotSaved) {
   EXPECT_EQ(read_bytes(folder / "notafolder"), "a file");
 }
 
+// Its sections would be left out without a word: a job of the header alone.
+TEST(JobFilesScenario, AWorkFileWithoutItsSectionCountIsNotSaved) {
+  const fs::path folder = fresh_folder("jobfiles_work_damaged");
+  const fs::path b = folder / "b";
+  fs::create_directories(b);
+  std::string work = job_bytes(2, "CURRENT");
+  work.replace(2 * 96 + 55, 4, "  x2");
+  write_bytes(folder / "WORKFILE.DAT", work);
+  const RunResult run = run_qavo(folder, kJobFiles + on_job('1', 'b', "job1") + "{Snap}." + kLeave,
+                                 {"--drive", "B=" + b.string()});
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_NE(row(run, 0, 21).find("Job not saved - the work file has no readable section count"),
+            std::string::npos)
+      << row(run, 0, 21);
+  EXPECT_TRUE(entries(b).empty());
+  EXPECT_EQ(read_bytes(folder / "WORKFILE.DAT"), work);
+}
+
 TEST(JobFilesScenario, DeleteListsWhatIsLeftAndPausesOnAnEmptyDriveWithoutRealTime) {
   const fs::path folder = fresh_folder("jobfiles_delete");
   const fs::path b = folder / "b";
