@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "base/numbers.h"
+#include "fittings/operating_values.h"
 
 namespace qavo::tools {
 
@@ -724,7 +725,12 @@ std::string build_docs(const Sources& sources) {
        "for compressed flexible duct (Abushakra, Walker and Sherman, \"Compression effects on pressure loss in\n"
        "flexible HVAC ducts\", HVAC&R Research 10(3), 2004, later taken into the duct design chapter of ASHRAE\n"
        "Handbook - Fundamentals) could not be found in public material we can cite with its formula or table,\n"
-       "so no number of it is used. Allow for compression in the fitting losses where it matters.\n\n";
+       "so no number of it is used. Allow for compression in the fitting losses where it matters.\n\n"
+       "The parts list prints every value of a fitting in its section list. Its fitting requirements, the\n"
+       "quantities a contractor orders, leave out the values that describe how a fitting is operated or\n"
+       "loaded rather than the part itself (a flow through it, a damper's setting, a filter's resistance),\n"
+       "and two fittings that differ only in those are the same part. Each fitting that has such a value\n"
+       "says so below its value table (`src/fittings/operating_values.cpp`).\n\n";
   for (const auto& [id, f] : sources.fittings) {
     int g = 0, k = 0;
     parse_id(id, g, k);
@@ -745,6 +751,12 @@ std::string build_docs(const Sources& sources) {
           << " to " << base::shortest_digits(v.max) << " |\n";
       }
       o << "\n";
+      for (std::size_t i = 0; i < sc->second.values.size(); ++i) {
+        const int m = static_cast<int>(i) + 1;
+        if (fittings::is_operating_value(g, k, m))
+          o << "Fitting requirements leave out P" << m << ", the " << fittings::operating_value_text(g, k, m)
+            << ".\n\n";
+      }
     }
     for (int v = 0; v < table_count(g, k); ++v) {
       const int number = table_number(g, k, v);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/atomic_file.h"
@@ -47,6 +48,26 @@ void Printer::line(const std::string& text) {
   const std::string out = piped_ ? text : cp437_to_utf8(text);
   std::fputs(out.c_str(), out_);
   std::fputc('\n', out_);
+}
+
+std::string Printer::write(const std::string& text) {
+  if (!out_) return "the printer output is not open";
+  std::string converted;
+  if (!piped_) {
+    // Line ends and form feeds are the printer's own; the rest is CP437.
+    converted.reserve(text.size() + text.size() / 4);
+    for (const char c : text) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      if (c == '\n' || c == '\f' || (byte >= 32 && byte < 127))
+        converted += c;
+      else
+        append_utf8(converted, cp437_to_unicode(byte));
+    }
+  }
+  const std::string& out = piped_ ? text : converted;
+  if (std::fwrite(out.data(), 1, out.size(), out_) != out.size())
+    return "the printer output could not be written: " + std::string(std::strerror(errno));
+  return "";
 }
 
 void Printer::form_feed() {

@@ -29,6 +29,9 @@ class Printer {
   std::string open();
   void line(const std::string& text);  // one line, then a line end
   void form_feed();
+  // A whole printout at once: lines ending in line ends, form feeds kept.
+  // Returns an error text or "".
+  std::string write(const std::string& text);
   // Closes the output; returns an error text or "".
   std::string close();
   bool is_open() const { return out_ != nullptr || pdf_open_; }

@@ -1,5 +1,6 @@
 #include "reports/print.h"
 
+#include "reports/print_runs.h"
 #include "shell/main_menu.h"
 
 namespace qavo::reports {
@@ -11,11 +12,9 @@ PrintEnd PRINT(shell::SharedContext& ctx, shell::FieldRequest& request, PrintMod
       shell::show_not_yet_available(ctx, request, "Display Inputs and Outputs");
       break;
     case PrintMode::kReport:
-      shell::show_not_yet_available(ctx, request, "Print Inputs and Outputs");
-      break;
+      return print_report(ctx, request);
     case PrintMode::kPartsList:
-      shell::show_not_yet_available(ctx, request, "Print Parts List");
-      break;
+      return print_parts_list(ctx, request);
   }
   return PrintEnd::kKeepScreen;
 }

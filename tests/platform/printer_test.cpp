@@ -33,6 +33,25 @@ TEST(Printer, FileGetsUtf8LinesAndFormFeeds) {
   EXPECT_EQ(slurp(out), "Size \u2500 12\"\n\f\n");
 }
 
+TEST(Printer, AWholePrintoutKeepsItsLineEndsAndFormFeeds) {
+  const fs::path out = fs::temp_directory_path() / "qavo_printer_write.prn";
+  fs::remove(out);
+  Printer printer;
+  EXPECT_NE(printer.write("x\n"), "") << "not open";
+  printer.to_file(out.string());
+  ASSERT_EQ(printer.open(), "");
+  EXPECT_EQ(printer.write("\xC9\xCD\xBB\n\fpage 2 \n\x01\n"), "");
+  EXPECT_EQ(printer.close(), "");
+  EXPECT_EQ(slurp(out), "\u2554\u2550\u2557\n\fpage 2 \n\u263A\n");
+
+  Printer piped;
+  piped.to_command("cat > " + out.string());
+  ASSERT_EQ(piped.open(), "");
+  EXPECT_EQ(piped.write("\xC4\n\f"), "");
+  EXPECT_EQ(piped.close(), "");
+  EXPECT_EQ(slurp(out), "\xC4\n\f");
+}
+
 TEST(Printer, CommandGetsTheBytesAndFailuresAreReported) {
   const fs::path out = fs::temp_directory_path() / "qavo_printer_cmd.prn";
   fs::remove(out);

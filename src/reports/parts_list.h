@@ -1,0 +1,113 @@
+// The parts list: every duct with its shape, size and length, the fitting
+// allowances and the numbered fittings with the values entered, section by
+// section along the paths; then the duct requirements (length per shape and
+// size) and the fitting requirements (quantity per identical fitting). It
+// prints the stored sections as they are and computes nothing.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fittings/screens_data.h"
+#include "job/section.h"
+#include "reports/printout.h"
+
+namespace qavo::reports {
+
+// "Rnd  ", "Rect " or "Oval " (five characters; the requirements compare and
+// print the first four). Any shape but 2 and 3 is round, as in sizing.
+std::string shape_word(int DuctShape);
+
+// A fitting value as the lists print it from column 72, ending in column 78:
+// a whole number as it is, a value with a fractional part with the decimals
+// it has and at least two (2.5 as 2.50, .06 as 0.06, .125 as 0.125). A value
+// too long for the seven columns goes on to the right.
+std::string fitting_value_text(float value);
+
+// The texts of a fitting's value screen the lists print.
+struct FittingTexts {
+  std::string description;  // T1 up to its first "["
+  int value_count = 0;      // A4, at most 4
+  std::array<std::string, 4> prompts{};  // the prompt of value m at [m - 1]
+};
+
+// The value screens of SCREENS.DAT, each read once. A fitting without a
+// screen (no file, or a record missing from it) is described by its number.
+class FittingScreens {
+ public:
+  explicit FittingScreens(const fittings::ScreensData* data) : data_(data) {}
+  const FittingTexts& texts(int group, int number);
+
+ private:
+  const fittings::ScreensData* data_;
+  std::map<int, FittingTexts> cache_;
+};
+
+struct DuctRequirement {
+  std::string shape;  // four characters
+  float first = 0;    // SizeA: the diameter, or the narrow side
+  float second = 0;   // SizeB: 0, or the wide side
+  float length = 0;   // ft
+};
+
+struct FittingRequirement {
+  int quantity = 0;
+  std::string shape;  // four characters
+  int group = 0;
+  int number = 0;
+  float first = 0;
+  float second = 0;
+  // FittingParam1-5; operating values (fittings/operating_values.h) are 0.
+  std::array<float, 5> values{};
+};
+
+// The two requirement tables, in order of first appearance, as long as the
+// job needs.
+class Requirements {
+ public:
+  void add_duct(const job::Section& section);
+  void add_fitting(const job::Section& section, const job::FittingSlot& fitting);
+  const std::vector<DuctRequirement>& ducts() const { return ducts_; }
+  const std::vector<FittingRequirement>& fittings() const { return fittings_; }
+
+ private:
+  using DuctKey = std::tuple<std::string, float, float>;
+  using FittingKey = std::tuple<std::string, int, int, float, float, std::array<float, 5>>;
+  std::vector<DuctRequirement> ducts_;
+  std::vector<FittingRequirement> fittings_;
+  std::map<DuctKey, std::size_t> duct_index_;
+  std::map<FittingKey, std::size_t> fitting_index_;
+};
+
+// The parts list of one job: sections are given in order 1..N, then finish()
+// prints the requirements and the closing form feed.
+class PartsList {
+ public:
+  PartsList(Printout& out, const fittings::ScreensData* screens);
+
+  void section(const job::Section& section);
+  void finish();
+
+  const Requirements& requirements() const { return requirements_; }
+
+  // The lines of one section block, without the empty line after it.
+  std::vector<std::string> section_lines(const job::Section& section, int path_number);
+
+ private:
+  void page_top();
+  void requirements_page_top();
+  void fitting_heading();
+  std::vector<std::string> fitting_lines(const FittingRequirement& entry);
+
+  Printout& out_;
+  FittingScreens screens_;
+  Requirements requirements_;
+  int page_ = 0;
+  int counter_ = 0;
+  int path_ = 1;
+};
+
+}  // namespace qavo::reports

@@ -1,0 +1,85 @@
+#include "reports/print_runs.h"
+
+#include <string>
+
+#include "fittings/screens_data.h"
+#include "job/workfile.h"
+#include "reports/parts_list.h"
+#include "shell/inputs.h"
+#include "shell/main_menu.h"
+#include "shell/screen_ops.h"
+
+namespace qavo::reports {
+
+namespace {
+
+constexpr int kMessageRow = 13;
+
+// Clears the results area and reads the job; false (after "No Data!") when
+// the job has no sections or its work file cannot be opened.
+bool start_run(shell::SharedContext& ctx, shell::FieldRequest& request, job::WorkFile& work,
+               job::JobHeader& header) {
+  ctx.Attr = ctx.AttrNormal;
+  shell::clear_area(ctx, 7, 23, 2, 78);
+  request.MessageRow = kMessageRow;
+  const std::string error = work.open(ctx.machine.work_dir);
+  if (!error.empty()) {
+    shell::show_message(ctx, request, "Cannot read the job - " + error + " (press any key)");
+    return false;
+  }
+  header = work.read_header();
+  if (header.LastSectionNo == 0) {
+    shell::show_message(ctx, request, "No Data!");
+    shell::print_at(ctx, kMessageRow, 10, std::string(60, ' '));
+    return false;
+  }
+  return true;
+}
+
+void show_title(shell::SharedContext& ctx, shell::FieldRequest& request, const char* title) {
+  request.SZ = shell::kShowText;
+  request.Row = kMessageRow;
+  request.Col = 0;
+  request.Value = title;
+  shell::INPUTS(ctx, request);
+  ctx.screen().show_cursor(false);
+}
+
+}  // namespace
+
+void send_to_printer(shell::SharedContext& ctx, shell::FieldRequest& request, const Printout& out) {
+  platform::Printer& printer = ctx.machine.printer;
+  std::string error = printer.open();
+  if (error.empty()) error = printer.write(out.text());
+  const std::string closing = printer.close();
+  if (error.empty()) error = closing;
+  if (error.empty()) return;
+  request.MessageRow = kMessageRow;
+  shell::show_message(ctx, request, "Cannot print - " + error + " (press any key)");
+}
+
+PrintEnd print_report(shell::SharedContext& ctx, shell::FieldRequest& request) {
+  shell::show_not_yet_available(ctx, request, "Print Inputs and Outputs");
+  return PrintEnd::kKeepScreen;
+}
+
+PrintEnd print_parts_list(shell::SharedContext& ctx, shell::FieldRequest& request) {
+  job::WorkFile work;
+  job::JobHeader header;
+  if (!start_run(ctx, request, work, header)) return PrintEnd::kKeepScreen;
+  show_title(ctx, request, "** Printing Parts List **");
+
+  fittings::ScreensData screens;
+  const std::filesystem::path screens_file = shell::find_data_file(ctx, "SCREENS.DAT");
+  const bool have_screens = !screens_file.empty() && screens.load(screens_file.string()).empty();
+
+  Printout out;
+  PartsList list(out, have_screens ? &screens : nullptr);
+  for (int S = 1; S <= header.LastSectionNo; ++S) list.section(work.read_section(S));
+  list.finish();
+  work.close();
+  send_to_printer(ctx, request, out);
+  return PrintEnd::kRedrawMenu;
+}
+
+}  // namespace qavo::reports

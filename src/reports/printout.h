@@ -1,0 +1,59 @@
+// Printed output built in memory: lines in the PC character set placed by
+// column, the centred line, the banner, and form feeds, sent to the printer
+// in one write when the report is complete.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qavo::reports {
+
+// Characters of the PC character set the printed pages use.
+inline constexpr char kRule = '\xC4';          // 196, the horizontal line
+inline constexpr char kFormFeed = '\f';
+
+// One printer line put together by column (first position 1).
+class PrinterLine {
+ public:
+  PrinterLine() = default;
+  explicit PrinterLine(std::string text) : text_(std::move(text)) {}
+
+  // Pads with blanks up to position col - 1, then appends text. A line that
+  // already reaches col (a number that overflowed its field) gets one blank
+  // so that two values never run together.
+  PrinterLine& at(int col, std::string_view text);
+  // Appends text where the line ends.
+  PrinterLine& then(std::string_view text);
+
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The column a centred printer line starts at: (77 - length) / 2 + 3, exact
+// halves to the even column, as the screen centres its texts.
+int centred_column(int length);
+std::string centred(std::string_view text);
+
+// The printed pages of one run.
+class Printout {
+ public:
+  void line(std::string_view text = "");
+  void line(const PrinterLine& line) { this->line(line.text()); }
+  void empty_lines(int count);
+  void form_feed();
+
+  // The boxed banner that begins the report and every page (four lines).
+  void banner();
+
+  // Lines printed since the last form feed.
+  int lines_on_sheet() const { return lines_on_sheet_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  int lines_on_sheet_ = 0;
+};
+
+}  // namespace qavo::reports

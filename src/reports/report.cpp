@@ -1,0 +1,267 @@
+#include "reports/report.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "base/templates.h"
+#include "job/paths.h"
+#include "reports/fitting_slot_values.h"
+
+namespace qavo::reports {
+
+namespace {
+
+constexpr int kBlockLimit = 60;
+constexpr int kCounterAfterTop = 15;
+
+const std::string kHandLine(30, '_');
+
+std::string plain(int value) { return base::plain_number(static_cast<float>(value)); }
+
+std::string dashes() { return PrinterLine().at(8, std::string(68, '-')).text(); }
+
+// The size of a section as the details print it: "   dia 12 " for round duct,
+// "   24 x 12" (wide side first) otherwise, at least ten characters; a size
+// too long for them is printed whole.
+std::string size_text(const job::Section& s) {
+  std::string text;
+  if (s.DuctShape == job::kRectangular || s.DuctShape == job::kFlatOval)
+    text = " " + base::number_text(s.SizeB) + " x" + base::number_text(s.SizeA);
+  else
+    text = "dia" + base::number_text(s.SizeA) + " ";
+  return text.size() < 10 ? std::string(10 - text.size(), ' ') + text : text;
+}
+
+// The fitting code of the details: group, "-" and number, in 7 characters.
+std::string fitting_code(const job::FittingSlot& f) {
+  return base::right_justify(base::number_text(static_cast<float>(f.FittingGroup)) + "-" +
+                                 std::to_string(f.FittingNumber),
+                             7);
+}
+
+void path_entry(PrinterLine& line, int col, int k, float total) {
+  line.at(col, base::fill_template("###     ###.##", {static_cast<float>(k), total}));
+}
+
+}  // namespace
+
+std::string job_text(const std::string& stored) {
+  std::string text = base::trim(stored);
+  return text <= " " ? std::string() : text;
+}
+
+void job_header(Printout& out, const job::JobHeader& h, const std::string& job_file_name,
+                float first_air_flow) {
+  const std::string firm = job_text(h.FirmName);
+  const std::string address = job_text(h.FirmAddress);
+  const std::string city = job_text(h.City);
+  const std::string name = job_text(h.JobName);
+  const std::string number = job_text(h.JobNumber);
+  const std::string revision = job_text(h.RevNumber);
+  const std::string date = job_text(h.JobDate);
+  const std::string engineer = job_text(h.EngineerName);
+
+  out.line();
+  if (!firm.empty()) out.line(centred("Firm Name - " + firm));
+  if (!address.empty()) out.line(centred(address));
+  if (!city.empty()) out.line(centred(city + ", " + job_text(h.State) + ",  " + job_text(h.Zip)));
+  out.line();
+  if (!name.empty()) {
+    out.line(centred("Job Name - " + name));
+  } else {
+    out.line();
+    out.line(PrinterLine().at(21, "Job Name -  " + kHandLine));
+    out.line();
+  }
+  out.line(centred("Job File Name - " + job_text(job_file_name)));
+  out.line();
+  if (number.empty())
+    out.line();
+  else if (revision.empty())
+    out.line(centred("Job No. -  " + number));
+  else
+    out.line(PrinterLine().at(21, "Job No. -  " + number + "          Rev. No. -      " + revision));
+  if (!date.empty())
+    out.line(PrinterLine().at(21, "Job Date - " + date).at(44, "Rev. Date - " + job_text(h.RevDate)));
+  else
+    out.line(PrinterLine().at(21, "Job Date -  " + kHandLine));
+  out.line();
+  if (!engineer.empty()) {
+    out.line(centred("Engineer - " + engineer));
+  } else {
+    out.line();
+    out.line(centred("Engineer -  " + kHandLine));
+  }
+  out.empty_lines(3);
+
+  const job::DesignParameters design = h.design();
+  out.line(dashes());
+  out.line(PrinterLine().at(21, base::fill_template("Design Basis -  Dry Bulb Temperature - ####",
+                                                    {design.DryBulb})));
+  out.line(PrinterLine().at(37, base::fill_template("Wet Bulb Temperature - ####", {design.WetBulb})));
+  out.line(PrinterLine().at(
+      37, base::fill_template("Altitude -           ######", {static_cast<float>(design.Altitude)})));
+  out.line(PrinterLine().at(37, base::fill_template("Orig. Roughness Categ. -###",
+                                                    {static_cast<float>(design.JobRoughness)})));
+  out.line(PrinterLine().at(37, base::fill_template("Flow, Duct Sect. 1 - ######", {first_air_flow})));
+  PrinterLine application;
+  application.at(21, "Application -");
+  if (design.Application == job::kAirDistribution)
+    application.at(48, "AIR DISTRIBUTION");
+  else
+    application.at(53, "AIR EXHAUST");
+  out.line(application);
+  out.line(dashes());
+  out.empty_lines(2);
+}
+
+void path_table(Printout& out, const std::vector<float>& totals) {
+  const int P = static_cast<int>(totals.size());
+  auto total = [&](int k) { return totals[static_cast<std::size_t>(k - 1)]; };
+  auto heading = [&] {
+    out.line(centred("***  Path Pressure Drops  ***"));
+    out.line();
+    if (P > 10)
+      out.line(PrinterLine().at(
+          6, "Path No.  Tot Pr Drop    Path No.  Tot Pr Drop    Path No.  Tot Pr Drop"));
+    else
+      out.line(PrinterLine().at(31, "Path No.  Tot Pr Drop"));
+  };
+  // Every path is listed, a path whose total is 0 as well.
+  if (P <= 20) {
+    heading();
+    for (int k = 1; k <= P; ++k) {
+      PrinterLine line;
+      path_entry(line, 34, k, total(k));
+      out.line(line);
+    }
+  } else if (P <= 60) {
+    heading();
+    for (int r = 1; r <= 20; ++r) {
+      PrinterLine line;
+      for (int c = 0; c < 3; ++c)
+        if (const int k = 20 * c + r; k <= P) path_entry(line, 9 + 25 * c, k, total(k));
+      out.line(line);
+    }
+  } else {
+    // Sheets of 102 paths, 34 lines of three, after the job header's sheet.
+    for (int first = 1; first <= P; first += 102) {
+      out.form_feed();
+      out.banner();
+      out.empty_lines(2);
+      heading();
+      const int rows = std::min(34, P - first + 1);
+      for (int r = 0; r < rows; ++r) {
+        PrinterLine line;
+        for (int c = 0; c < 3; ++c)
+          if (const int k = first + 34 * c + r; k <= P) path_entry(line, 9 + 25 * c, k, total(k));
+        out.line(line);
+      }
+    }
+  }
+  out.form_feed();
+}
+
+std::vector<std::string> section_block_lines(const SectionFigures& f, int path_number,
+                                             float starting_drop) {
+  const job::Section& s = f.section;
+  const int S = s.SectionNo;
+  const bool branch = S > 1 && s.PrevSectionNo != S - 1;
+  const float VP = f.VelocityPressure;
+  std::vector<std::string> lines;
+  if (branch) lines.emplace_back();
+  if (job::begins_path(S, s.PrevSectionNo)) {
+    PrinterLine line;
+    line.at(3, "DUCT PATH No." + plain(path_number));
+    if (branch)
+      line.at(31, "Starting pressure drop from Sect." + plain(s.PrevSectionNo) + " -" +
+                      base::fill_template("    ###.##", {starting_drop}));
+    lines.push_back(line.text());
+  }
+
+  const float length = s.DuctLength + s.FittingEqLength;
+  PrinterLine section_line;
+  section_line.at(3, base::fill_template("### ", {static_cast<float>(S)}))
+      .then("      Duct  ")
+      .then(size_text(s))
+      .then(base::fill_template("    # ###### ##.## ###### ##.## ###.# ",
+                                {static_cast<float>(s.SectionRoughness), s.AirFlow, s.ActualFrictionRate,
+                                 s.ActualVelocity, VP, s.DuctLength}));
+  if (length > 0) section_line.then(base::fill_template("###.##", {f.FrictionLoss * s.DuctLength / length}));
+  lines.push_back(section_line.text());
+
+  if (s.FittingEqLength > 0)
+    lines.push_back(PrinterLine()
+                        .at(13, "Fitting-equiv len" + std::string(31, ' ') +
+                                    base::fill_template("###.# ###.##",
+                                                        {s.FittingEqLength,
+                                                         f.FrictionLoss * s.FittingEqLength / length}))
+                        .text());
+  if (s.FittingDirectDrop > 0)
+    lines.push_back(PrinterLine()
+                        .at(13, "Fitting-mfg's rec" + std::string(37, ' ') +
+                                    base::fill_template("###.##", {s.FittingDirectDrop}))
+                        .text());
+  if (s.FittingCSum > 0)
+    lines.push_back(PrinterLine()
+                        .at(13, "Fitting-by\"C\"fact" + std::string(30, ' ') +
+                                    base::fill_template("###.## ###.##", {s.FittingCSum, s.FittingCSum * VP}))
+                        .text());
+  float junction = 0;
+  const int count = std::clamp(s.AshraeFittingCount, 0, job::kMaxFittings);
+  for (int n = 1; n <= count; ++n) {
+    const job::FittingSlot& fitting = s.fittings[static_cast<std::size_t>(n)];
+    if (fitting.FittingGroup == 6) junction += fitting_c_branch(fitting);
+    const float C = fitting_c_main(fitting);
+    if (C > 0)
+      lines.push_back(PrinterLine()
+                          .at(3, std::string(10, ' ') + "Fitting" + fitting_code(fitting) + std::string(32, ' ') +
+                                     base::fill_template("####.## ###.##", {C, C * VP}))
+                          .text());
+  }
+  if (junction != 0)
+    lines.push_back(PrinterLine()
+                        .at(15, "(Cbr and Pr. Drop to Branch -")
+                        .at(60, base::fill_template("###.## ###.## ##.##)",
+                                                    {junction, junction * VP, f.BranchPathPressureDrop}))
+                        .text());
+  lines.push_back(PrinterLine()
+                      .at(13, "Section and Path Totals -")
+                      .at(67, base::fill_template("###.## ##.##", {f.MainPressureDrop, f.PathDropAfter}))
+                      .text());
+  return lines;
+}
+
+SectionPages::SectionPages(Printout& out) : out_(out) { page_top(); }
+
+void SectionPages::page_top() {
+  out_.banner();
+  out_.line();
+  out_.line(PrinterLine().at(71, "page" + plain(page_)));
+  out_.line(centred("***  Section Details  ***"));
+  out_.line();
+  out_.line(PrinterLine().at(
+      3, "Sect              Size or Rough- Air-  Fr.          Vel   Len.or  Pres   Sect"));
+  out_.line(PrinterLine().at(
+      3, " No       Descrip   Type   ness  flow  Rate  Veloc  Pres   Coeff  Drop   Drop"));
+  out_.line(PrinterLine().at(3, std::string(77, kRule)));
+  counter_ = kCounterAfterTop;
+}
+
+void SectionPages::block(const std::vector<std::string>& lines) {
+  if (counter_ + static_cast<int>(lines.size()) > kBlockLimit && counter_ > kCounterAfterTop) {
+    ++page_;
+    out_.form_feed();
+    page_top();
+  }
+  for (const std::string& line : lines) out_.line(line);
+  out_.line();
+  counter_ += static_cast<int>(lines.size()) + 1;
+}
+
+void SectionPages::finish() {
+  out_.line(PrinterLine().at(32, "No more sections"));
+  out_.form_feed();
+}
+
+}  // namespace qavo::reports
