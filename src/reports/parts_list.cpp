@@ -8,7 +8,6 @@
 #include "fittings/fitting_numbers.h"
 #include "fittings/operating_values.h"
 #include "job/paths.h"
-#include "reports/fitting_slot_values.h"
 
 namespace qavo::reports {
 
@@ -114,7 +113,7 @@ void Requirements::add_fitting(const job::Section& s, const job::FittingSlot& f)
   entry.second = s.SizeB;
   for (int m = 1; m <= 5; ++m)
     if (!fittings::is_operating_value(f.FittingGroup, f.FittingNumber, m))
-      entry.values[static_cast<std::size_t>(m - 1)] = fitting_param(f, m);
+      entry.values[static_cast<std::size_t>(m - 1)] = f.P[static_cast<std::size_t>(m)];
   // What is left out of the print is left out of the comparison too, or two
   // identical tees with different branch flows would count as two parts.
   const FittingKey key{entry.shape, entry.group, entry.number, entry.first, entry.second, entry.values};
@@ -179,9 +178,9 @@ std::vector<std::string> PartsList::section_lines(const job::Section& s, int pat
       lines.push_back(PrinterLine()
                           .at(22, base::pad_right(texts.prompts[static_cast<std::size_t>(m - 1)],
                                                   kDescriptionWidth))
-                          .at(kValueColumn, fitting_value_text(fitting_param(f, m)))
+                          .at(kValueColumn, fitting_value_text(f.P[static_cast<std::size_t>(m)]))
                           .text());
-    if (fitting_param(f, 5) > 0) lines.push_back(free_area_line(texts.value_count + 1, fitting_param(f, 5)));
+    if (f.P[5] > 0) lines.push_back(free_area_line(texts.value_count + 1, f.P[5]));
   }
   return lines;
 }

@@ -5,7 +5,6 @@
 #include "base/numbers.h"
 #include "base/templates.h"
 #include "job/paths.h"
-#include "reports/fitting_slot_values.h"
 
 namespace qavo::reports {
 
@@ -211,8 +210,8 @@ std::vector<std::string> section_block_lines(const SectionFigures& f, int path_n
   const int count = std::clamp(s.AshraeFittingCount, 0, job::kMaxFittings);
   for (int n = 1; n <= count; ++n) {
     const job::FittingSlot& fitting = s.fittings[static_cast<std::size_t>(n)];
-    if (fitting.FittingGroup == 6) junction += fitting_c_branch(fitting);
-    const float C = fitting_c_main(fitting);
+    if (fitting.FittingGroup == 6) junction += fitting.Cbr;
+    const float C = fitting.C;
     if (C > 0)
       lines.push_back(PrinterLine()
                           .at(3, std::string(10, ' ') + "Fitting" + fitting_code(fitting) + std::string(32, ' ') +

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/numbers.h"
 #include "job/section.h"
 
 namespace qavo::reports::testing {
@@ -29,10 +28,10 @@ inline job::FittingSlot& add_fitting(job::Section& s, int group, int number,
   job::FittingSlot& f = s.fittings[static_cast<std::size_t>(++s.AshraeFittingCount)];
   f.FittingGroup = group;
   f.FittingNumber = number;
-  for (int m = 1; m <= 5; ++m)
-    f.text[static_cast<std::size_t>(m)] = base::shortest_digits(values[static_cast<std::size_t>(m - 1)]);
-  f.text[6] = base::shortest_digits(c_main);
-  f.text[7] = base::shortest_digits(c_branch);
+  for (std::size_t m = 1; m <= 5; ++m) f.P[m] = values[m - 1];
+  f.C = c_main;
+  f.Cbr = c_branch;
+  f.has_Cbr = c_branch != 0;
   return f;
 }
 
