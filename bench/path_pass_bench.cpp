@@ -57,12 +57,13 @@ bool enter_section(job::WorkFile& work, const fittings::FittingsData& data,
   add_six_fittings(s);
   sizing::SectionEntry entry;
   entry.FirstSection = k == 1;
-  const sizing::SizeProposal p = sizing::size_section(s, entry, 0);
+  const sizing::FittingCalculation fitting_sums = [&](const fittings::SectionGeometry& geometry) {
+    return fittings::FTGCALCS(data, state, s, geometry);
+  };
+  const sizing::SizeProposal p = sizing::size_section(s, entry, air, fitting_sums);
   if (!p.ok()) return false;
   const sizing::Geometry g = sizing::accept_round(s.AirFlow, p.size.StdSize);
-  sizing::pressure_drops(s, g, air, 0, [&](const fittings::SectionGeometry& geometry) {
-    return fittings::FTGCALCS(data, state, s, geometry);
-  });
+  sizing::pressure_drops(s, g, air, 0, fitting_sums);
   for (int n = 1; n <= 6; ++n)
     if (s.fittings[static_cast<std::size_t>(n)].not_computed) return false;
   return work.write_section(s).empty();

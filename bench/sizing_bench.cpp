@@ -82,22 +82,21 @@ const sizing::JobAir kJob = sizing::job_air(job::DesignParameters{});
 // The whole road of a new section: size, accept the standard size, pressure
 // drops with FTGCALCS. Returns false on a refusal.
 bool size_new_section(job::Section& s, const fittings::FittingsData& data,
-                      fittings::FtgCalcsState& state, float& last_main_csum, bool first) {
+                      fittings::FtgCalcsState& state, bool first) {
   sizing::SectionEntry entry;
   entry.FirstSection = first;
   if (sizing::derive_design_friction_rate(s) != sizing::Refusal::kNone) return false;
-  const sizing::SizeProposal p = sizing::size_section(s, entry, last_main_csum);
+  const sizing::FittingCalculation fitting_sums = [&](const fittings::SectionGeometry& geometry) {
+    return fittings::FTGCALCS(data, state, s, geometry);
+  };
+  const sizing::SizeProposal p = sizing::size_section(s, entry, kJob, fitting_sums);
   if (!p.ok()) return false;
   const sizing::Geometry g =
       s.DuctShape == job::kRound ? sizing::accept_round(s.AirFlow, p.size.StdSize)
                                  : sizing::accept_width(s.DuctShape, s.AirFlow, s.SizeA,
                                                         p.size.StdSize);
   if (!g.ok()) return false;
-  const sizing::PressureDrops d = sizing::pressure_drops(
-      s, g, kJob, 0.0f, [&](const fittings::SectionGeometry& geometry) {
-        return fittings::FTGCALCS(data, state, s, geometry);
-      });
-  last_main_csum = d.MainCSum;
+  benchmark::DoNotOptimize(sizing::pressure_drops(s, g, kJob, 0.0f, fitting_sums));
   return true;
 }
 
@@ -110,10 +109,9 @@ void BM_SizeSectionWithSixFittings(benchmark::State& bench) {
   base.DuctShape = job::kRound;
   base.AirFlow = 5000;
   base.DesignFrictionRate = method == job::kEqualFriction ? 0.1f : 0.0f;
-  float last_main_csum = 1.2f;
   for (auto _ : bench) {
     job::Section s = base;
-    const bool ok = size_new_section(s, data, state, last_main_csum, false);
+    const bool ok = size_new_section(s, data, state, false);
     if (!ok) bench.SkipWithError("refused");
     benchmark::DoNotOptimize(s.PathPressureDrop);
   }
@@ -138,7 +136,7 @@ void BM_SizeSectionCoreOnly(benchmark::State& bench) {
   for (auto _ : bench) {
     s.DesignFrictionRate = design_friction_rate;
     s.ActualVelocity = 1800;
-    const sizing::SizeProposal p = sizing::size_section(s, {}, 1.2f);
+    const sizing::SizeProposal p = sizing::size_section(s, {}, kJob, none);
     const sizing::Geometry g = sizing::accept_round(s.AirFlow, p.size.StdSize);
     benchmark::DoNotOptimize(sizing::pressure_drops(s, g, kJob, 0.0f, none));
   }
@@ -154,16 +152,15 @@ BENCHMARK(BM_SizeSectionCoreOnly)
 std::vector<job::Section> entered_job(const fittings::FittingsData& data) {
   fittings::FtgCalcsState state;
   std::vector<job::Section> sections(job::kMaxSections + 1);
-  float last_main_csum = 0;
   for (int k = 1; k <= job::kMaxSections; ++k) {
     job::Section& s = sections[static_cast<std::size_t>(k)];
     s = new_section(k);
     if (k > 1) s.ActualVelocity = sections[static_cast<std::size_t>(k - 1)].ActualVelocity;
-    if (!size_new_section(s, data, state, last_main_csum, k == 1)) {
+    if (!size_new_section(s, data, state, k == 1)) {
       // Kept at a plain size, as an engineer would after the message.
       s.SizingMethod = job::kEqualFriction;
       s.DesignFrictionRate = 0.1f;
-      size_new_section(s, data, state, last_main_csum, k == 1);
+      size_new_section(s, data, state, k == 1);
     }
   }
   return sections;

@@ -95,14 +95,12 @@ EntryEnd section_entry(SharedContext& ctx, job::WorkFile& work,
   const int last = std::min(range.last, job::kMaxSections);
   for (int S = std::max(1, range.first); S <= last; ++S) {
     const int path_no_before = e.PathNo;
-    const float main_csum_before = e.last_main_csum;
     SectionEnd end;
     for (;;) {
       end = enter_section(e, S, prev_for_next);
       if (end != SectionEnd::kRestart) break;
       // The abandoned sizing leaves nothing behind.
       e.PathNo = path_no_before;
-      e.last_main_csum = main_csum_before;
     }
     if (end == SectionEnd::kLeave) {
       ctx.Attr = ctx.AttrNormal;

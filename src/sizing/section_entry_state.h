@@ -75,7 +75,6 @@ struct Entry {
   // Carried from section to section.
   fittings::FtgCalcsState ftg;
   fittings::ScreensFile screens;  // SCREENS.DAT, read at the first numbered fitting
-  float last_main_csum = 0;      // MainCSum of the most recent fitting calculation
   float DesignPressureDrop = 0;  // Static Regain allowance, set with F6
   int PathNo = 1;
   // The section whose Equal Friction rate was derived from its design

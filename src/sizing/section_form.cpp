@@ -252,6 +252,11 @@ bool size_section_now(Entry& e, int S) {
   }
 
   job::Section s = in;
+  fittings::FtgCalcsState& ftg = e.ftg;
+  const fittings::FittingsData& data = e.fittings_data;
+  const FittingCalculation fitting_sums = [&](const fittings::SectionGeometry& geometry) {
+    return fittings::FTGCALCS(data, ftg, s, geometry);
+  };
   Geometry g;
   if (e.mode == EntryMode::kChange) {
     g = present_size(s, S == 1);
@@ -262,7 +267,7 @@ bool size_section_now(Entry& e, int S) {
     entry.LeftWithEscape = e.left_with_escape;
     entry.DesignPressureDrop = e.DesignPressureDrop;
     entry.PathStart = e.path_start;
-    const SizeProposal proposal = size_section(s, entry, e.last_main_csum);
+    const SizeProposal proposal = size_section(s, entry, e.air, fitting_sums);
     if (!proposal.ok()) return refuse(proposal.refusal);
     FieldRequest request;
     request.MessageRow = kMessageRow;
@@ -271,13 +276,7 @@ bool size_section_now(Entry& e, int S) {
     if (dialog.end == DialogEnd::kRefused) return refuse(dialog.geometry.refusal);
     g = dialog.geometry;
   }
-  fittings::FtgCalcsState& ftg = e.ftg;
-  const fittings::FittingsData& data = e.fittings_data;
-  e.drops = pressure_drops(s, g, e.air, e.path_start,
-                           [&](const fittings::SectionGeometry& geometry) {
-                             return fittings::FTGCALCS(data, ftg, s, geometry);
-                           });
-  e.last_main_csum = e.drops.MainCSum;
+  e.drops = pressure_drops(s, g, e.air, e.path_start, fitting_sums);
   // The panel's rounding is kept with the section.
   if (s.DuctShape == job::kRound) s.SizeA = base::round_decimals(s.SizeA, 2);
   s.ActualFrictionRate = base::round_decimals(s.ActualFrictionRate, 2);

@@ -129,10 +129,45 @@ Refusal derive_design_friction_rate(job::Section& section) {
 
 namespace {
 
+// The fittings' view of a section of geometry g carrying its air at V fpm.
+fittings::SectionGeometry fitting_geometry(const job::Section& section, const Geometry& g, float V,
+                                           int Application) {
+  fittings::SectionGeometry fitting;
+  fitting.V = V;
+  fitting.D = g.D;
+  // A round duct's narrow and wide dimensions are its diameter.
+  fitting.H = is_round(section.DuctShape) ? g.D : g.N;
+  fitting.W = is_round(section.DuctShape) ? g.D : g.W;
+  fitting.A = g.SectionArea;
+  fitting.Q = section.AirFlow;
+  fitting.DuctShape = section.DuctShape;
+  fitting.Application = Application;
+  return fitting;
+}
+
+// The section at the calculated round diameter D, in its own shape: the
+// width that has D's friction on its narrow dimension (round when there is
+// none, which the standard size refuses afterwards).
+Geometry geometry_at(const job::Section& section, float D) {
+  const float Q = section.AirFlow;
+  const float N = section.SizeA;
+  if (!is_round(section.DuctShape) && N > 0.0f) {
+    const float W = is_flat_oval(section.DuctShape) ? flat_oval_width(N, D) : rectangular_width(N, D);
+    if (std::isfinite(W) && W > 0.0f) {
+      const Geometry g = accept_width(section.DuctShape, Q, N, W);
+      if (g.ok()) return g;
+    }
+  }
+  return accept_round(Q, D);
+}
+
 // Static Regain: the diameter at which the section regains the static
 // pressure that its friction and fittings cost, from the upstream velocity.
+// The fittings' main coefficients are the section's own, computed at the
+// diameter being found: each new diameter computes them again until the
+// diameter moves less than 0.01 in.
 SizeProposal static_regain(const job::Section& section, const SectionEntry& entry,
-                           float last_main_csum) {
+                           const FittingCalculation& fitting_sums, int Application) {
   SizeProposal p;
   const float Q = section.AirFlow;
   if (entry.FirstSection) {
@@ -149,27 +184,40 @@ SizeProposal static_regain(const job::Section& section, const SectionEntry& entr
     const float TotalLength = section.DuctLength + section.FittingEqLength;
     // Friction of the section at D is FL / D^5 (in. water, D in in.).
     const float FL = TotalLength * Q * Q * K / 100.0f;
-    // Velocity pressure plus fitting losses at D is T / D^4; 0.00209575 =
-    // 183.346^2 * 6.234404e-8 (in. water per (cfm / in^2)^2).
-    const float T = (section.FittingCSum + last_main_csum + 1.0f) * Q * Q * 0.00209575f;
     const float G = VP1 + (entry.DesignPressureDrop - section.FittingDirectDrop);
-    if (!(T > 0.0f) || !(G > 0.0f)) {
+    // The diameter for the fittings' MainCSum, or 0 when there is no head.
+    auto diameter = [&](float MainCSum) {
+      // Velocity pressure plus fitting losses at D is T / D^4; 0.00209575 =
+      // 183.346^2 * 6.234404e-8 (in. water per (cfm / in^2)^2).
+      const float T = (section.FittingCSum + MainCSum + 1.0f) * Q * Q * 0.00209575f;
+      if (!(T > 0.0f) || !(G > 0.0f)) return 0.0f;
+      const float A = T / G;
+      const float B = FL / G;
+      // A head so small that T / G overflows is no usable head either.
+      if (!std::isfinite(A) || !std::isfinite(B)) return 0.0f;
+      // D^4 = A + B / D, by three fixed-point steps from D0 = A^(1/4).
+      const float D0 = std::pow(A, 0.25f);
+      const float D1 = std::pow(B / D0 + A, 0.25f);
+      const float D2 = std::pow(B / D1 + A, 0.25f);
+      return std::pow(B / D2 + A, 0.25f);
+    };
+    constexpr float kSettled = 0.01f;  // in.
+    constexpr int kMostSteps = 20;
+    float D = diameter(0.0f);
+    for (int step = 1; fitting_sums && D > 0.0f && step <= kMostSteps; ++step) {
+      const Geometry g = geometry_at(section, D);
+      const float MainCSum = fitting_sums(fitting_geometry(section, g, g.V, Application)).MainCSum;
+      const float next = diameter(MainCSum);
+      p.FittingSteps = step;
+      const bool settled = std::fabs(next - D) < kSettled;
+      D = next;
+      if (settled) break;
+    }
+    if (!(D > 0.0f)) {
       p.refusal = Refusal::kNoVelocityHead;
       return p;
     }
-    const float A = T / G;
-    const float B = FL / G;
-    // A head so small that T / G overflows is no usable head either.
-    if (!std::isfinite(A) || !std::isfinite(B)) {
-      p.refusal = Refusal::kNoVelocityHead;
-      return p;
-    }
-    // D^4 = A + B / D, by three fixed-point steps from D0 = A^(1/4).
-    const float D0 = std::pow(A, 0.25f);
-    const float D1 = std::pow(B / D0 + A, 0.25f);
-    const float D2 = std::pow(B / D1 + A, 0.25f);
-    const float D3 = std::pow(B / D2 + A, 0.25f);
-    p.D = D3;
+    p.D = D;
     p.V = Q / (p.D * p.D) * 183.346f;  // 183.346 = 576 / pi, fpm from cfm / in^2
   }
   p.FR = friction_rate(Q, p.D);
@@ -179,7 +227,8 @@ SizeProposal static_regain(const job::Section& section, const SectionEntry& entr
 
 }  // namespace
 
-SizeProposal size_section(job::Section& section, const SectionEntry& entry, float last_main_csum) {
+SizeProposal size_section(job::Section& section, const SectionEntry& entry, const JobAir& job,
+                          const FittingCalculation& fitting_sums) {
   SizeProposal p;
   const float Q = section.AirFlow;
   if (!(Q > 1.0f)) {
@@ -187,7 +236,7 @@ SizeProposal size_section(job::Section& section, const SectionEntry& entry, floa
     return p;
   }
   if (section.SizingMethod == job::kStaticRegain) {
-    p = static_regain(section, entry, last_main_csum);
+    p = static_regain(section, entry, fitting_sums, job.Application);
   } else {
     const float K = friction_coefficient(Q);
     if (section.SizingMethod == job::kConstantVelocity) {
@@ -300,17 +349,9 @@ PressureDrops pressure_drops(job::Section& section, const Geometry& g, const Job
   const float V = static_regain ? g.V : velocity_for_area(Q, g.SectionArea);
   drops.VelocityPressure = velocity_pressure(V);
 
-  fittings::SectionGeometry fitting;
-  fitting.V = V;
-  fitting.D = g.D;
-  // A round duct's narrow and wide dimensions are its diameter.
-  fitting.H = is_round(section.DuctShape) ? g.D : g.N;
-  fitting.W = is_round(section.DuctShape) ? g.D : g.W;
-  fitting.A = g.SectionArea;
-  fitting.Q = Q;
-  fitting.DuctShape = section.DuctShape;
-  fitting.Application = job.Application;
-  const fittings::FittingSums sums = fitting_sums ? fitting_sums(fitting) : fittings::FittingSums{};
+  const fittings::FittingSums sums =
+      fitting_sums ? fitting_sums(fitting_geometry(section, g, V, job.Application))
+                   : fittings::FittingSums{};
   drops.MainCSum = sums.MainCSum;
   drops.BranchCSum = sums.BranchCSum;
 

@@ -6,7 +6,7 @@
 //
 // A new section, in the order section entry calls it:
 //   derive_design_friction_rate(section)          Equal Friction set by a velocity
-//   p = size_section(section, entry, MainCSum)    refusal, or calculated and standard size
+//   p = size_section(section, entry, job, fitting_sums)   refusal, or calculated and standard size
 //   round:  g = accept_round(Q, p.size.StdSize or the diameter typed)
 //   else:   standard_size(shape, p.D, new N) for "Use diff Narrow", then
 //           g = accept_width(shape, Q, N, StdSize or the width typed)
@@ -84,12 +84,19 @@ std::string aspect_remark(float StdSize, float N);
 // dimension for rectangular and flat-oval duct. Any shape but 2 and 3 is round.
 StandardSize standard_size(int DuctShape, float D, float N);
 
+// The fitting calculation (FTGCALCS) for the section being sized, with the
+// section's geometry: once per pressure-drop computation, and for each step of
+// a Static Regain sizing. An empty function stands for a section without
+// numbered fittings.
+using FittingCalculation = std::function<fittings::FittingSums(const fittings::SectionGeometry&)>;
+
 // The outcome of sizing a section by its method.
 struct SizeProposal {
   Refusal refusal = Refusal::kNone;
   float D = 0;   // calculated round diameter, in.
   float V = 0;   // velocity at D, fpm
   float FR = 0;  // friction rate the size follows from, in. water/100 ft
+  int FittingSteps = 0;  // Static Regain: fitting calculations until D settled
   StandardSize size;
   bool ok() const { return refusal == Refusal::kNone; }
 };
@@ -102,11 +109,14 @@ Refusal derive_design_friction_rate(job::Section& section);
 
 // Sizes a new section by its SizingMethod (1 Constant Velocity, 2 Equal
 // Friction, 3 Static Regain; any other as Equal Friction) and proposes the
-// standard size of its shape. Static Regain reads last_main_csum, the
-// MainCSum of the most recent fitting calculation (for a section sized the
-// first time, the previous section's). Writes DesignFrictionRate = 0 for
-// Constant Velocity; nothing else of the section changes.
-SizeProposal size_section(job::Section& section, const SectionEntry& entry, float last_main_csum);
+// standard size of its shape. Static Regain after the first section sizes
+// with the section's own fittings: fitting_sums at the diameter found so far
+// (in the section's shape, the width following from it), then the diameter
+// again with their MainCSum, until it moves less than 0.01 in. (at most 20
+// steps). Writes DesignFrictionRate = 0 for Constant Velocity; nothing else
+// of the section changes but what fitting_sums writes.
+SizeProposal size_section(job::Section& section, const SectionEntry& entry, const JobAir& job,
+                          const FittingCalculation& fitting_sums);
 
 // The size a section is computed with.
 struct Geometry {
@@ -138,15 +148,10 @@ Geometry present_size(job::Section& section, bool first_section);
 // round diameter to 0.01 in., the actual friction rate to 0.01 in. water/100 ft.
 void keep_panel_rounding(job::Section& section);
 
-// The fitting calculation (FTGCALCS) for the section being sized: called
-// once per pressure-drop computation with the section's geometry. An empty
-// function stands for a section without numbered fittings.
-using FittingCalculation = std::function<fittings::FittingSums(const fittings::SectionGeometry&)>;
-
 // The pressure drops of one sized section (in. water), after the limits.
 struct PressureDrops {
   float VelocityPressure = 0;
-  float MainCSum = 0;  // keep it: Static Regain sizing of the next section reads it
+  float MainCSum = 0;
   float BranchCSum = 0;
   float FittingLoss = 0;
   float FrictionRate = 0;  // in. water/100 ft, before its limit

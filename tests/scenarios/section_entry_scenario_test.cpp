@@ -153,6 +153,29 @@ TEST(SectionEntryScenario, BranchFromASectionWithoutJunctionStartsAtItsEnd) {
   EXPECT_LT(s4.PathPressureDrop, s3.PathPressureDrop) << "not started from the path it left";
 }
 
+TEST(SectionEntryScenario, StaticRegainSizesWithItsOwnFittingsNotItsNeighbours) {
+  // Section 1 with or without an abrupt exit (2.01, C = 1.0), then section 2
+  // by Static Regain without fittings: its size must not depend on section 1's.
+  const std::string exit_fitting = "4{Enter}2.01{Enter}0{Enter}{Enter}{Enter}{Enter}{Esc}";
+  auto job = [&](const std::string& folder, const std::string& first_fittings) {
+    return run_qavo(fresh_folder(folder),
+                    kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" + first_fittings +
+                        "{Enter}" + kAcceptAndContinue + "{F3}3{Enter}900{Enter}{Enter}" +
+                        "800{Enter}40{Enter}" + kNoFittings + "{Enter}" + kAcceptAndEnd);
+  };
+  const RunResult with = job("regain_after_fitting", exit_fitting);
+  const RunResult without = job("regain_after_none", kNoFittings);
+  ASSERT_EQ(with.status, 0) << with.stderr_text;
+  ASSERT_EQ(without.status, 0) << without.stderr_text;
+  const SectionFields a = section(with.file("WORKFILE.DAT"), 2);
+  const SectionFields b = section(without.file("WORKFILE.DAT"), 2);
+  ASSERT_EQ(section(with.file("WORKFILE.DAT"), 1).AshraeFittingCount, 1);
+  EXPECT_EQ(a.SizingMethod, 3);
+  EXPECT_EQ(a.AshraeFittingCount, 0);
+  EXPECT_EQ(a.SizeA, b.SizeA);
+  EXPECT_EQ(a.ActualVelocity, b.ActualVelocity);
+}
+
 TEST(SectionEntryScenario, EscapeAtTheReviewAndTheSameValuesGiveTheSamePathDrop) {
   // Section 2 is Static Regain, sized from the velocity of section 1: after
   // Escape at the review the same inputs must size it the same way.

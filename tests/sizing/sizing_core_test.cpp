@@ -48,6 +48,13 @@ struct FakeFittings {
 
 const JobAir kStandardAir{1.0f, 3, job::kAirDistribution};
 
+// Sizing with fittings whose MainCSum is main_csum at every size.
+SizeProposal size_with(job::Section& s, const SectionEntry& entry, float main_csum) {
+  return size_section(s, entry, kStandardAir, [main_csum](const fittings::SectionGeometry&) {
+    return fittings::FittingSums{main_csum, 0.0f};
+  });
+}
+
 TEST(StandardSize, RoundAndRectangularRules) {
   struct Case {
     float calculated, round, rectangular;
@@ -151,7 +158,7 @@ TEST(ConstantVelocity, ThousandCfmAtThousandFpm) {
   job::Section s = round_section(job::kConstantVelocity, 1000);
   s.DesignVelocity = 1000;
   s.DesignFrictionRate = 0.2f;
-  const SizeProposal p = size_section(s, {}, 0);
+  const SizeProposal p = size_with(s, {}, 0);
   ASSERT_TRUE(p.ok());
   EXPECT_NEAR(p.D, 13.5406f, 0.0005f);
   EXPECT_NEAR(p.V, 1000.0f, 0.1f);
@@ -168,7 +175,7 @@ TEST(ConstantVelocity, ThousandCfmAtThousandFpm) {
 TEST(EqualFriction, PointOneForTwoThousandCfm) {
   job::Section s = round_section(job::kEqualFriction, 2000);
   s.DesignFrictionRate = 0.1f;
-  const SizeProposal p = size_section(s, {}, 0);
+  const SizeProposal p = size_with(s, {}, 0);
   ASSERT_TRUE(p.ok());
   // (2000^2 K / 0.1)^0.2, K = 0.039 (3.258096 - ln ln 2000) = 0.047963.
   EXPECT_NEAR(p.D, 18.0548f, 0.0005f);
@@ -183,7 +190,7 @@ TEST(EqualFriction, FrictionRateFromDesignVelocity) {
   ASSERT_EQ(derive_design_friction_rate(s), Refusal::kNone);
   EXPECT_NEAR(s.DesignFrictionRate, 0.11357f, 0.00005f);
   // Sizing at that rate gives back the diameter of the velocity.
-  EXPECT_NEAR(size_section(s, {}, 0).D, 13.5406f, 0.001f);
+  EXPECT_NEAR(size_with(s, {}, 0).D, 13.5406f, 0.001f);
 
   job::Section fixed = round_section(job::kEqualFriction, 1000);
   fixed.DesignVelocity = 1000;
@@ -203,24 +210,24 @@ TEST(StaticRegain, FirstSectionFromInitialVelocity) {
   s.ActualVelocity = 1500;  // the velocity last read: used only after Escape
   SectionEntry first;
   first.FirstSection = true;
-  const SizeProposal p = size_section(s, first, 0);
+  const SizeProposal p = size_with(s, first, 0);
   ASSERT_TRUE(p.ok());
   EXPECT_NEAR(p.D, 21.4095f, 0.0005f);  // sqrt(5000 / (pi 2000) x 576)
   EXPECT_FLOAT_EQ(p.size.CalcSize, 21.4f);
   EXPECT_EQ(p.size.StdSize, 22);
 
   first.LeftWithEscape = true;
-  EXPECT_NEAR(size_section(s, first, 0).D, diameter_for_velocity(5000, 1500), 0.0001f);
+  EXPECT_NEAR(size_with(s, first, 0).D, diameter_for_velocity(5000, 1500), 0.0001f);
 }
 
 TEST(StaticRegain, LaterSectionThreeFixedPointSteps) {
   struct Case {
-    float Q, upstream_V, length, csum, last_main_csum, design_drop, direct_drop;
+    float Q, upstream_V, length, csum, main_csum, design_drop, direct_drop;
     float D3;         // after exactly three steps
     float converged;  // the root of D^4 = A + B / D, which the steps do not reach
   };
   const Case cases[] = {
-      // MainCSum of the most recent fitting calculation widens the duct.
+      // The MainCSum of the section's fittings widens the duct.
       {4000, 2000, 50, 0, 0.0f, 0, 0, 21.19876f, 21.19747f},
       {4000, 2000, 50, 0, 0.3f, 0, 0, 22.12093f, 22.12038f},
       {4000, 2000, 50, 0, 1.0f, 0, 0, 23.94303f, 23.94292f},
@@ -228,7 +235,7 @@ TEST(StaticRegain, LaterSectionThreeFixedPointSteps) {
       {200, 1500, 9000, 0, 0, 0, 0, 17.75650f, 17.41654f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Q << " cfm, MainCSum " << c.last_main_csum);
+    SCOPED_TRACE(testing::Message() << c.Q << " cfm, MainCSum " << c.main_csum);
     job::Section s = round_section(job::kStaticRegain, c.Q);
     s.ActualVelocity = c.upstream_V;
     s.DuctLength = c.length;
@@ -236,12 +243,46 @@ TEST(StaticRegain, LaterSectionThreeFixedPointSteps) {
     s.FittingDirectDrop = c.direct_drop;
     SectionEntry later;
     later.DesignPressureDrop = c.design_drop;
-    const SizeProposal p = size_section(s, later, c.last_main_csum);
+    const SizeProposal p = size_with(s, later, c.main_csum);
     ASSERT_TRUE(p.ok());
     EXPECT_NEAR(p.D, c.D3, 2e-4f * c.D3);
     if (std::fabs(c.D3 - c.converged) > 0.01f) {
       EXPECT_GT(std::fabs(p.D - c.converged), 0.01f);
     }
+  }
+}
+
+TEST(StaticRegain, SizedWithItsOwnFittingsAtTheSizeFound) {
+  // Fittings whose main coefficient grows with the duct (C = 0.02 D, D in
+  // in.): the diameter found must be the one its own C gives back.
+  job::Section s = round_section(job::kStaticRegain, 4000);
+  s.ActualVelocity = 2000;
+  s.DuctLength = 50;
+  for (const int shape : {job::kRound, job::kRectangular, job::kFlatOval}) {
+    SCOPED_TRACE(testing::Message() << "shape " << shape);
+    s.DuctShape = shape;
+    s.SizeA = shape == job::kRound ? 0 : 12;
+    fittings::SectionGeometry seen;
+    int calls = 0;
+    const auto growing = [&](const fittings::SectionGeometry& g) {
+      ++calls;
+      seen = g;
+      return fittings::FittingSums{0.02f * g.D, 0.0f};
+    };
+    const SizeProposal p = size_section(s, SectionEntry{}, kStandardAir, growing);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(calls, p.FittingSteps);
+    EXPECT_GE(p.FittingSteps, 2);
+    EXPECT_LE(p.FittingSteps, 6) << "settles in a few steps";
+    // The fittings saw the section in its own shape at the size being found.
+    EXPECT_EQ(seen.DuctShape, shape);
+    EXPECT_NEAR(seen.D / p.D, 1.0f, 0.02f);
+    if (shape != job::kRound) {
+      EXPECT_EQ(seen.H, 12.0f);
+    }
+    // Fixed at the C of the diameter found, the sizing gives it again.
+    EXPECT_NEAR(size_with(s, SectionEntry{}, 0.02f * p.D).D, p.D, 0.01f);
+    EXPECT_GT(p.D, size_with(s, SectionEntry{}, 0).D + 1.0f) << "the fittings widen it";
   }
 }
 
@@ -251,15 +292,15 @@ TEST(StaticRegain, RefusesWithoutVelocityHeadOrBelowMinimum) {
   s.ActualVelocity = 1000;  // VP1 = 0.0623 in. water
   s.DuctLength = 100;
   s.FittingDirectDrop = 0.07f;
-  EXPECT_EQ(size_section(s, {}, 0).refusal, Refusal::kNoVelocityHead);
+  EXPECT_EQ(size_with(s, {}, 0).refusal, Refusal::kNoVelocityHead);
   // No upstream velocity and nothing allowed: G = 0.
   s.FittingDirectDrop = 0;
   s.ActualVelocity = 0;
-  EXPECT_EQ(size_section(s, {}, 0).refusal, Refusal::kNoVelocityHead);
+  EXPECT_EQ(size_with(s, {}, 0).refusal, Refusal::kNoVelocityHead);
   // Fitting coefficients below -1 leave no velocity pressure: T < 0.
   s.ActualVelocity = 1000;
-  EXPECT_EQ(size_section(s, {}, -1.5f).refusal, Refusal::kNoVelocityHead);
-  EXPECT_TRUE(size_section(s, {}, -0.5f).ok());
+  EXPECT_EQ(size_with(s, {}, -1.5f).refusal, Refusal::kNoVelocityHead);
+  EXPECT_TRUE(size_with(s, {}, -0.5f).ok());
   EXPECT_STREQ(refusal_message(Refusal::kNoVelocityHead),
                "Not enough velocity head availaible to achieve desired static regain");
 
@@ -268,7 +309,7 @@ TEST(StaticRegain, RefusesWithoutVelocityHeadOrBelowMinimum) {
   small.DesignVelocity = 2000;
   SectionEntry first;
   first.FirstSection = true;
-  EXPECT_EQ(size_section(small, first, 0).refusal, Refusal::kBelowCommercialMinimum);
+  EXPECT_EQ(size_with(small, first, 0).refusal, Refusal::kBelowCommercialMinimum);
   EXPECT_STREQ(refusal_message(Refusal::kBelowCommercialMinimum),
                "Size is less than commercial minimum - Please check inputs");
 }
@@ -298,7 +339,7 @@ TEST(Refusals, BeforeAnyDivision) {
     s.DesignFrictionRate = c.DesignFrictionRate;
     SectionEntry entry;
     entry.FirstSection = c.first;
-    const SizeProposal p = size_section(s, entry, 0);
+    const SizeProposal p = size_with(s, entry, 0);
     EXPECT_EQ(p.refusal, c.expected);
     EXPECT_EQ(p.D, 0.0f);
   }
@@ -416,7 +457,7 @@ TEST(PressureDrops, FlexibleDuctIsComputedAsTheRoughCategory) {
   job::Section s = round_section(job::kConstantVelocity, 3000);
   s.DesignVelocity = 2500;
   s.DuctLength = 100;
-  const SizeProposal p = size_section(s, SectionEntry{}, 0);
+  const SizeProposal p = size_with(s, SectionEntry{}, 0);
   ASSERT_TRUE(p.ok());
   ASSERT_EQ(p.size.StdSize, 15.0f);
   const Geometry g = accept_round(3000, p.size.StdSize);
@@ -610,7 +651,7 @@ TEST(Sizing, NothingNaNOrInfiniteForAnyFormInput) {
     entry.FirstSection = i % 4 == 0;
     entry.LeftWithEscape = i % 8 == 0;
     entry.DesignPressureDrop = pick({0, 10}, 0, 10);
-    const float last_main_csum = pick({0, -1, 5}, -2, 5);
+    const float main_csum = pick({0, -1, 5}, -2, 5);
     FakeFittings fittings;
     fittings.sums = {pick({0, -1}, -2, 5), pick({0}, -2, 5)};
     SCOPED_TRACE(testing::Message() << "case " << i << " method " << s.SizingMethod << " shape "
@@ -618,7 +659,7 @@ TEST(Sizing, NothingNaNOrInfiniteForAnyFormInput) {
 
     derive_design_friction_rate(s);
     ASSERT_TRUE(finite(s.DesignFrictionRate));
-    const SizeProposal p = size_section(s, entry, last_main_csum);
+    const SizeProposal p = size_with(s, entry, main_csum);
     ASSERT_TRUE(finite(p.D) && finite(p.V) && finite(p.FR) && finite(p.size.CalcSize) &&
                 finite(p.size.StdSize));
     // Both the standard size and a size typed in the dialog.
