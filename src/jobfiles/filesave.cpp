@@ -225,15 +225,20 @@ Next save_job(shell::SharedContext& ctx, shell::FieldRequest& request, char driv
   return Next::kMenu;
 }
 
+// The file of the job to recover or delete; " File not found " when there is none.
+std::optional<std::string> job_file_or_say(shell::SharedContext& ctx, shell::FieldRequest& request,
+                                           char drive, const std::string& name) {
+  std::optional<std::string> file_name = existing_job_file(ctx.machine.drives, drive, name);
+  if (!file_name) message(ctx, request, " File not found ");
+  return file_name;
+}
+
 // Step 6, recover: the job file is checked whole before the work file is
 // replaced, and the work file is replaced by renaming a complete new one.
 Next recover_job(shell::SharedContext& ctx, shell::FieldRequest& request, char drive,
                  const std::string& name) {
-  const std::optional<std::string> file_name = existing_job_file(ctx.machine.drives, drive, name);
-  if (!file_name) {
-    message(ctx, request, " File not found ");
-    return Next::kNameAgain;
-  }
+  const std::optional<std::string> file_name = job_file_or_say(ctx, request, drive, name);
+  if (!file_name) return Next::kNameAgain;
   const std::filesystem::path path = *ctx.machine.drives.folder(drive) / *file_name;
   std::string bytes;
   if (const std::string error = platform::read_whole_file(path, bytes); !error.empty()) {
@@ -272,11 +277,8 @@ Next recover_job(shell::SharedContext& ctx, shell::FieldRequest& request, char d
 // Step 6, delete.
 Next delete_job(shell::SharedContext& ctx, shell::FieldRequest& request, char drive,
                 const std::string& name) {
-  const std::optional<std::string> file_name = existing_job_file(ctx.machine.drives, drive, name);
-  if (!file_name) {
-    message(ctx, request, " File not found ");
-    return Next::kNameAgain;
-  }
+  const std::optional<std::string> file_name = job_file_or_say(ctx, request, drive, name);
+  if (!file_name) return Next::kNameAgain;
   if (const std::string error =
           platform::delete_file(*ctx.machine.drives.folder(drive) / *file_name);
       !error.empty()) {

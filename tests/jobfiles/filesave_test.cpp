@@ -1,10 +1,13 @@
-// The one pause of the program: the empty list must be on the terminal while
-// it lasts, and the machine's clock does the waiting.
+// The dialogue driven directly: the one pause of the program, which must be
+// on the terminal while it lasts with the machine's clock doing the waiting,
+// and a disk that fills up in the middle of a save or a recover.
 #include "jobfiles/filesave.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -70,6 +73,73 @@ TEST(FileSave, EmptyListIsShownBeforeTheFiveSecondPause) {
   EXPECT_EQ(text_at(keys.shown[0].screen, 18, 13, 53),
             "                No .DTA files present                ");
   EXPECT_EQ(machine.clock.virtual_seconds(), 5);
+  fs::remove_all(folder);
+}
+
+std::string bytes_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A job of n sections: 4(n+1) records, LastSectionNo in record 3.
+std::string job(int sections, char fill) {
+  std::string bytes(96 * (4 * static_cast<std::size_t>(sections) + 4), fill);
+  bytes.replace(2 * 96 + 55, 4, "   " + std::to_string(sections));
+  return bytes;
+}
+
+// The disk takes no file larger than 1000 bytes: a 3-section job (1,536
+// bytes) cannot be written, whether as a job file or as the work file. Both
+// old files must stay as they were, with nothing left beside them.
+TEST(FileSave, AFullDiskLeavesTheOldJobFileAndTheWorkFile) {
+  const fs::path folder = fs::temp_directory_path() / ("qavo-filesave-full-" + std::to_string(::getpid()));
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::string work, job_file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"save over OLD", "1{Enter}b{Enter}old{Enter}y{Enter}{Snap}", job(3, 'w'), job(1, 'o'),
+       "Job not saved - B:OLD.DTA: File too large"},
+      {"recover OLD", "2{Enter}b{Enter}old{Enter}{Snap}", job(1, 'w'), job(3, 'o'),
+       "Job not recovered - WORKFILE.DAT: File too large"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder);
+    fs::create_directories(folder / "b");
+    std::ofstream(folder / "WORKFILE.DAT", std::ios::binary) << c.work;
+    std::ofstream(folder / "b" / "OLD.DTA", std::ios::binary) << c.job_file;
+    shell::Machine machine;
+    machine.work_dir = folder;
+    machine.drives.map('B', folder / "b");
+    platform::ScriptKeySource keys(platform::parse_key_script(c.keys).items);
+    machine.keys = &keys;
+    shell::SharedContext ctx(machine);
+    shell::build_shared_context(ctx, true);
+    shell::FieldRequest request;
+
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = before;
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_THROW(FILESAVE(ctx, request), platform::PowerOff) << c.what;
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+
+    ASSERT_EQ(keys.snapshots().size(), 1u) << c.what;
+    EXPECT_NE(keys.snapshots()[0].row_text(21).find(c.message), std::string::npos)
+        << c.what << ": " << keys.snapshots()[0].row_text(21);
+    EXPECT_EQ(bytes_of(folder / "WORKFILE.DAT"), c.work) << c.what;
+    EXPECT_EQ(bytes_of(folder / "b" / "OLD.DTA"), c.job_file) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 2)
+        << c.what << ": the work file and b, no temporary";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "b"), fs::directory_iterator{}), 1)
+        << c.what;
+    EXPECT_EQ(ctx.JobFileName, "") << c.what << ": the job is not named";
+  }
   fs::remove_all(folder);
 }
 
