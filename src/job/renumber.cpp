@@ -107,6 +107,10 @@ Renumbered add_sections(Records records, int last_section_no, const Addition& ad
   }
   const int L = F + n - 1;
   make_room(records, end_marker_record(N + n));
+  if (F <= N) {
+    const std::string& first = record_at(records, section_record(F));
+    if (first != kBlankRecord && stored_link(first) == F - 1) out.moved_in_line = F + n;
+  }
   // From the top down, so that no group is overwritten before it has moved.
   for (int S = N; S >= F; --S) {
     move_section(records, S, S + n, [&](int prev) {
@@ -148,9 +152,35 @@ Renumbered delete_sections(Records records, int last_section_no, const Deletion&
   return out;
 }
 
+int splice_point(const std::vector<int>& links, int first) {
+  // Section 1 "continues" 0 here: sections added ahead of the first one
+  // lead into it.
+  int end = first - 1;
+  for (const int prev : links) {
+    if (prev != end) break;
+    ++end;
+  }
+  return end;
+}
+
+std::string add_sections(WorkFile& work, const std::filesystem::path& folder, const Addition& add,
+                         int& moved_in_line) {
+  const Renumbered result = add_sections(read_all(work), work.read_header().LastSectionNo, add);
+  const std::string error = replace_work_file(work, folder, result);
+  moved_in_line = error.empty() ? result.moved_in_line : 0;
+  return error;
+}
+
 std::string add_sections(WorkFile& work, const std::filesystem::path& folder, const Addition& add) {
-  return replace_work_file(
-      work, folder, add_sections(read_all(work), work.read_header().LastSectionNo, add));
+  int moved_in_line = 0;
+  return add_sections(work, folder, add, moved_in_line);
+}
+
+std::string relink_section(WorkFile& work, int section_no, int prev_section_no) {
+  if (section_no < 1 || section_no > kMaxSections) return "no such section";
+  std::string record = work.read_record(section_record(section_no));
+  write_number(record, kPrevSectionNoOffset, prev_section_no);
+  return work.write_record(section_record(section_no), record);
 }
 
 std::string delete_sections(WorkFile& work, const std::filesystem::path& folder,

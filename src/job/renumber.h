@@ -41,6 +41,10 @@ struct Deletion {
 struct Renumbered {
   Records records;
   int LastSectionNo = 0;
+  // After an addition: the new number of the old section First when it
+  // continued First - 1 (so that it belongs in line after the new sections),
+  // 0 otherwise.
+  int moved_in_line = 0;
   std::string error;  // "" when the range fits the job; records are then valid
 };
 
@@ -61,6 +65,14 @@ struct Renumbered {
 // last_section_no or Last is below First.
 [[nodiscard]] Renumbered delete_sections(Records records, int last_section_no, const Deletion& del);
 
+// Where the moved old section First belongs once the added sections have been
+// entered: after the run of new sections that continues First - 1 section by
+// section, or on First - 1 itself when the first new section leaves from
+// elsewhere. links[i] is the PrevSectionNo of new section First + i (its
+// planned one while it is not entered yet). Entering the first new section as
+// a branch after all must not take the old section along onto the branch.
+[[nodiscard]] int splice_point(const std::vector<int>& links, int first);
+
 // The file operations: read every record of the open work file in folder,
 // renumber, write the new file in one replacement and open it again. On any
 // failure the old file is untouched (and stays open) and the error text says
@@ -69,5 +81,12 @@ struct Renumbered {
                                        const Addition& add);
 [[nodiscard]] std::string delete_sections(WorkFile& work, const std::filesystem::path& folder,
                                           const Deletion& del);
+// The addition as above; moved_in_line receives Renumbered::moved_in_line.
+[[nodiscard]] std::string add_sections(WorkFile& work, const std::filesystem::path& folder,
+                                       const Addition& add, int& moved_in_line);
+
+// Section section_no's PrevSectionNo rewritten in place, every other byte of
+// its records kept. Returns an error text, "" on success.
+[[nodiscard]] std::string relink_section(WorkFile& work, int section_no, int prev_section_no);
 
 }  // namespace qavo::job

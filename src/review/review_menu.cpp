@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/numbers.h"
 #include "fittings/fittings_data.h"
@@ -91,6 +92,28 @@ bool enter_sections(SharedContext& ctx, job::WorkFile& work, job::EntryMode mode
   return true;
 }
 
+// After Add-mode entry: the old section that followed First - 1 stays in line
+// with the new sections as they were actually entered (the first of them may
+// have been given another previous section in section entry's dialog).
+void keep_in_line(SharedContext& ctx, job::WorkFile& work, const ReviewOrder& order,
+                  int first_prev, int moved) {
+  if (moved == 0) return;
+  std::vector<int> links;
+  for (int k = order.FirstSection; k <= order.LastSection; ++k) {
+    const job::Section s = work.read_section(k);
+    const bool planned = s.SectionNo == 0;
+    links.push_back(!planned ? s.PrevSectionNo : k == order.FirstSection ? first_prev : k - 1);
+  }
+  const int in_line = job::splice_point(links, order.FirstSection);
+  if (work.read_section_key_fields(moved).PrevSectionNo == in_line) return;
+  const std::string error = job::relink_section(work, moved, in_line);
+  if (error.empty()) return;
+  FieldRequest request;
+  request.MessageRow = kMessageRow;
+  shell::show_message(ctx, request, "Section" + base::number_text(static_cast<float>(moved)) +
+                                        " not re-linked - " + error + " (press any key)");
+}
+
 }  // namespace
 
 ReviewEnd change_job_inputs(SharedContext& ctx, FieldRequest& request) {
@@ -118,12 +141,15 @@ ReviewEnd change_job_inputs(SharedContext& ctx, FieldRequest& request) {
       if (enter_sections(ctx, work, job::EntryMode::kChange, order, 0)) continue;
     } else if (order.FKey == ReviewCode::kAdd) {
       const AddedPath path = ask_added_path(ctx, order);
+      int moved = 0;
       const std::string failed =
-          job::add_sections(work, folder, {F, L - F + 1, !path.new_path});
+          job::add_sections(work, folder, {F, L - F + 1, !path.new_path}, moved);
       if (!failed.empty()) {
         say_not_renumbered(ctx, failed);
-      } else if (enter_sections(ctx, work, job::EntryMode::kAdd, order, path.first_prev)) {
-        continue;
+      } else {
+        const bool back = enter_sections(ctx, work, job::EntryMode::kAdd, order, path.first_prev);
+        keep_in_line(ctx, work, order, path.first_prev, moved);
+        if (back) continue;
       }
     } else if (order.FKey == ReviewCode::kDelete) {
       const std::string failed = job::delete_sections(work, folder, {F, L});

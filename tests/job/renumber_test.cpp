@@ -225,6 +225,24 @@ TEST(Renumber, RefusesRangesOutsideTheJob) {
   EXPECT_EQ(add_sections(job, 998, {3, 1, true}).error, "") << "exactly 999 is allowed";
 }
 
+TEST(Renumber, SplicePointFollowsTheNewSectionsInLine) {
+  struct Case {
+    std::vector<int> links;  // PrevSectionNo of the new sections first, first + 1, ...
+    int first;
+    int expected;
+  };
+  const Case cases[] = {
+      {{3}, 4, 4},        // one new section in line
+      {{3, 4}, 4, 5},     // two in line: after the second
+      {{2}, 4, 3},        // the new section is a branch off 2: back on 3
+      {{2, 4}, 4, 3},     // a branch with a section after it: still on 3
+      {{3, 2}, 4, 4},     // the second new one branches: after the first
+      {{0, 1, 2}, 1, 3},  // ahead of section 1
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(splice_point(c.links, c.first), c.expected) << "first " << c.first;
+}
+
 // Additions and deletions that undo each other give the job back byte for
 // byte, links and fitting records alike.
 TEST(Renumber, AddThenDeleteGivesTheJobBack) {

@@ -80,8 +80,8 @@ struct RenumberCase {
   std::vector<int> prev;   // the job entered
   std::string keys;        // after "2{Enter}"; the run stops in what follows
   std::string title;       // row 4 afterwards
-  // After: the old number of every section (0 = new and empty) and its
-  // PrevSectionNo.
+  // After: the old number of every section (0 = new and empty, -1 = new and
+  // entered) and its PrevSectionNo.
   std::vector<int> origin;
   std::vector<int> new_prev;
 };
@@ -112,6 +112,7 @@ TEST_P(ReviewRenumbering, WorkFileAfterTheOperation) {
     const std::string r = record(work, 4L * T);
     EXPECT_EQ(number_at(r, 7, 4), T);
     EXPECT_EQ(number_at(r, 11, 4), c.new_prev[static_cast<std::size_t>(T)]) << "section " << T;
+    if (S < 0) continue;
     EXPECT_EQ(number_at(r, 17, 7), 2000 - S) << "section " << T << " is old section " << S;
     EXPECT_EQ(without_links(r), without_links(record(before, 4L * S)));
     for (long k = 1; k <= 3; ++k)
@@ -135,6 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         RenumberCase{"AddTwoAfter3AsABranch", chain(5), "3{Enter}2{Enter}3{Enter}A{Enter}y{Enter}2{Enter}",
                      "** Add Duct Sections 4 to 5 **", {0, 1, 2, 3, 0, 0, 4, 5},
                      {0, 0, 1, 2, 0, 0, 3, 6}},
+        // Section entry's dialog gives the new section 4 section 2 before it:
+        // it is a branch, and old 4 goes back onto section 3.
+        RenumberCase{"AddOneAfter3EnteredAsABranch", chain(5),
+                     "3{Enter}{Enter}3{Enter}A{Enter}y{Enter}2{Enter}{Enter}"
+                     "{Enter}{Enter}{Esc}{Enter}A{Enter}",
+                     "", {0, 1, 2, 3, -1, 4, 5}, {0, 0, 1, 2, 2, 3, 5}},
         RenumberCase{"AddTwoAfter0", chain(3), "3{Enter}2{Enter}0{Enter}A{Enter}",
                      "** Add Duct Sections 1 to 2 **", {0, 0, 0, 1, 2, 3}, {0, 0, 0, 2, 3, 4}},
         RenumberCase{"AddTwoAfter5", chain(5), "3{Enter}2{Enter}5{Enter}A{Enter}{Enter}",
