@@ -15,6 +15,11 @@
 
 #include "base/numbers.h"
 #include "menu/main_program.h"
+#include "platform/atomic_file.h"
+#include "reports/exports.h"
+#include "reports/path_pass.h"
+#include "reports/print.h"
+#include "job/workfile.h"
 #include "platform/script.h"
 #include "platform/terminal.h"
 #include "shell/context.h"
@@ -48,6 +53,15 @@ constexpr const char* kUsage =
     "                     $QAVO_PRINTER); a name ending in .pdf makes a PDF\n"
     "  --print-command C  send printed output to the command C instead\n"
     "  --paper SIZE       paper of a PDF printer file: letter (default) or a4\n"
+    "\n"
+    "Exports of the job in the current folder, without a terminal:\n"
+    "  --job FILE         read the job from the job file FILE (NAME.DTA) instead\n"
+    "  --report FILE      the printed report to FILE (text, or PDF for *.pdf)\n"
+    "  --parts-list FILE  the parts list to FILE (text, or PDF for *.pdf)\n"
+    "  --csv FILE         one CSV row per section after the path pass\n"
+    "  --csv-paths FILE   one CSV row per path, with the critical path and excesses\n"
+    "  --summary          the design summary to standard output\n"
+    "\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -61,6 +75,17 @@ struct Options {
   std::string printer_file;
   std::string print_command;
   std::string paper;  // letter or a4; empty: QAVO_PAPER, else letter
+  // Headless exports of a finished job.
+  std::string job_file;  // a job file to read instead of WORKFILE.DAT
+  std::string report_out;
+  std::string parts_list_out;
+  std::string csv_out;
+  std::string csv_paths_out;
+  bool summary = false;
+  bool exports() const {
+    return !report_out.empty() || !parts_list_out.empty() || !csv_out.empty() ||
+           !csv_paths_out.empty() || summary;
+  }
 };
 
 int usage_error(const std::string& message) {
@@ -78,6 +103,12 @@ enum OptionCode : int {
   kOptPrinter,
   kOptPrintCommand,
   kOptPaper,
+  kOptJob,
+  kOptReport,
+  kOptPartsList,
+  kOptCsv,
+  kOptCsvPaths,
+  kOptSummary,
   kOptHelp,
   kOptVersion,
 };
@@ -89,6 +120,11 @@ const char* argument_name(int code) {
     case kOptScreen:
     case kOptAttrs:
     case kOptPrinter:
+    case kOptJob:
+    case kOptReport:
+    case kOptPartsList:
+    case kOptCsv:
+    case kOptCsvPaths:
       return "a file";
     case kOptData:
       return "a folder";
@@ -116,6 +152,12 @@ int parse_options(const std::vector<std::string>& args, Options& options) {
       {"printer", required_argument, nullptr, kOptPrinter},
       {"print-command", required_argument, nullptr, kOptPrintCommand},
       {"paper", required_argument, nullptr, kOptPaper},
+      {"job", required_argument, nullptr, kOptJob},
+      {"report", required_argument, nullptr, kOptReport},
+      {"parts-list", required_argument, nullptr, kOptPartsList},
+      {"csv", required_argument, nullptr, kOptCsv},
+      {"csv-paths", required_argument, nullptr, kOptCsvPaths},
+      {"summary", no_argument, nullptr, kOptSummary},
       {"help", no_argument, nullptr, kOptHelp},
       {"version", no_argument, nullptr, kOptVersion},
       {nullptr, 0, nullptr, 0},
@@ -167,6 +209,24 @@ int parse_options(const std::vector<std::string>& args, Options& options) {
         if (value != "letter" && value != "a4" && value != "A4" && value != "Letter")
           return usage_error("--paper takes letter or a4: " + value);
         options.paper = value;
+        break;
+      case kOptJob:
+        options.job_file = value;
+        break;
+      case kOptReport:
+        options.report_out = value;
+        break;
+      case kOptPartsList:
+        options.parts_list_out = value;
+        break;
+      case kOptCsv:
+        options.csv_out = value;
+        break;
+      case kOptCsvPaths:
+        options.csv_paths_out = value;
+        break;
+      case kOptSummary:
+        options.summary = true;
         break;
       case kOptDrive: {
         const char letter =
@@ -242,6 +302,44 @@ void set_up_machine(shell::Machine& machine, const Options& options) {
   }
   const std::string paper = !options.paper.empty() ? options.paper : env_paper ? env_paper : "";
   machine.printer.set_paper(platform::paper_from_name(paper));
+}
+
+int export_error(const std::string& message) {
+  std::cerr << "qavo: " << message << "\n";
+  return 1;
+}
+
+// The exports read the job and never change it: the pass recomputes without
+// writing, and each output replaces its file whole only once it is complete.
+int run_exports(const Options& options) {
+  auto machine = std::make_unique<shell::Machine>();
+  set_up_machine(*machine, options);
+  const std::filesystem::path job_path =
+      options.job_file.empty() ? machine->work_dir / job::kWorkFileName
+                               : std::filesystem::path(options.job_file);
+  job::WorkFile work;
+  if (const std::string error = work.open_existing_read_only(job_path); !error.empty())
+    return export_error("cannot read the job " + job_path.string() + " - " + error);
+  const reports::PathPass pass = reports::path_pass(work, reports::Refresh::kReadOnly);
+  if (pass.stop == reports::PassStop::kNoSections)
+    return export_error(job_path.string() + ": the job has no sections");
+  if (pass.stop != reports::PassStop::kEnd)
+    return export_error(job_path.string() + ": " + pass.message);
+  const reports::Balance balance = reports::balance(pass);
+  auto write = [](const std::string& path, const std::string& bytes) {
+    return platform::write_file_atomically(path, bytes);
+  };
+  if (!options.csv_out.empty()) {
+    if (const std::string error = write(options.csv_out, reports::sections_csv(pass)); !error.empty())
+      return export_error(error);
+  }
+  if (!options.csv_paths_out.empty()) {
+    if (const std::string error = write(options.csv_paths_out, reports::paths_csv(pass, balance));
+        !error.empty())
+      return export_error(error);
+  }
+  if (options.summary) std::cout << reports::design_summary(pass, balance) << std::flush;
+  return 0;
 }
 
 int run_headless(const Options& options) {
@@ -328,6 +426,10 @@ int run_program(const std::vector<std::string>& args) {
   Options options;
   const int status = parse_options(args, options);
   if (status >= 0) return status;
+  if (options.exports() && !options.keys_file.empty())
+    return usage_error("the export options do not go with --keys");
+  if (options.exports()) return run_exports(options);
+  if (!options.job_file.empty()) return usage_error("--job goes with the export options");
   if (!options.keys_file.empty()) return run_headless(options);
   if (!options.screen_out.empty() || !options.attrs_out.empty())
     return usage_error("--screen and --attrs go with --keys");

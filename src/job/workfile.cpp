@@ -238,6 +238,10 @@ std::string WorkFile::open(const std::filesystem::path& folder) {
   return file_.open(folder / kWorkFileName, kRecordLength);
 }
 
+std::string WorkFile::open_existing_read_only(const std::filesystem::path& file) {
+  return file_.open_read_only(file, kRecordLength);
+}
+
 std::string WorkFile::start_new(const std::filesystem::path& folder) {
   file_.close();
   const std::string error = platform::delete_file(folder / kWorkFileName);

@@ -96,6 +96,8 @@ class WorkFile {
  public:
   // Opens WORKFILE.DAT in folder, creating it empty when it is missing.
   std::string open(const std::filesystem::path& folder);
+  // Opens a work or job file that must exist, for reading only (exports).
+  [[nodiscard]] std::string open_existing_read_only(const std::filesystem::path& file);
   // Deletes WORKFILE.DAT in folder and opens it again, empty (a new job).
   std::string start_new(const std::filesystem::path& folder);
   void close() { file_.close(); }

@@ -21,9 +21,9 @@ bool Printer::is_pdf() const {
 
 std::string Printer::open() {
   if (is_open()) return "";
-  if (is_pdf()) {
+  if (is_pdf() || (replace_ && command_.empty())) {
     sheets_.assign(1, {});
-    pdf_open_ = true;
+    collecting_ = true;
     return "";
   }
   if (!command_.empty()) {
@@ -40,7 +40,7 @@ std::string Printer::open() {
 }
 
 void Printer::line(const std::string& text) {
-  if (pdf_open_) {
+  if (collecting_) {
     sheets_.back().push_back(cp437_to_utf8(text));
     return;
   }
@@ -71,19 +71,28 @@ std::string Printer::write(const std::string& text) {
 }
 
 void Printer::form_feed() {
-  if (pdf_open_) sheets_.emplace_back();
+  if (collecting_) sheets_.emplace_back();
   if (out_) std::fputc('\f', out_);
 }
 
 std::string Printer::close() {
-  if (pdf_open_) {
-    pdf_open_ = false;
+  if (collecting_) {
+    collecting_ = false;
     // The form feed that ends the last sheet begins no page of its own.
-    if (sheets_.size() > 1 && sheets_.back().empty()) sheets_.pop_back();
-    std::string pdf;
-    std::string error = render_pdf(sheets_, paper_, pdf);
+    const bool ends_in_form_feed = sheets_.size() > 1 && sheets_.back().empty();
+    if (ends_in_form_feed && is_pdf()) sheets_.pop_back();
+    std::string bytes;
+    std::string error;
+    if (is_pdf()) {
+      error = render_pdf(sheets_, paper_, bytes);
+    } else {
+      for (std::size_t k = 0; k < sheets_.size(); ++k) {
+        if (k) bytes += '\f';
+        for (const std::string& l : sheets_[k]) bytes += l + '\n';
+      }
+    }
     sheets_.clear();
-    if (error.empty()) error = write_file_atomically(file_path_, pdf);
+    if (error.empty()) error = write_file_atomically(file_path_, bytes);
     return error.empty() ? "" : file_path_ + ": " + error;
   }
   if (!out_) return "";

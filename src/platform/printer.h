@@ -21,6 +21,9 @@ class Printer {
   // anew by each report (written beside and renamed into place).
   void to_file(std::string path) { file_path_ = std::move(path); command_.clear(); }
   void set_paper(PaperSize paper) { paper_ = paper; }
+  PaperSize paper() const { return paper_; }
+  // A text file made anew by each report instead of appended to (exports).
+  void replace_whole_file(bool replace) { replace_ = replace; }
   bool is_pdf() const;
   // ... or piped to a print command (bytes as they are).
   void to_command(std::string command) { command_ = std::move(command); file_path_.clear(); }
@@ -34,7 +37,7 @@ class Printer {
   std::string write(const std::string& text);
   // Closes the output; returns an error text or "".
   std::string close();
-  bool is_open() const { return out_ != nullptr || pdf_open_; }
+  bool is_open() const { return out_ != nullptr || collecting_; }
 
  private:
   std::string file_path_;
@@ -42,7 +45,8 @@ class Printer {
   std::FILE* out_ = nullptr;
   bool piped_ = false;
   PaperSize paper_ = PaperSize::kLetter;
-  bool pdf_open_ = false;
+  bool replace_ = false;
+  bool collecting_ = false;  // sheets kept for a file made whole at close
   std::vector<std::vector<std::string>> sheets_;  // UTF-8 lines of each sheet
 };
 

@@ -1,0 +1,198 @@
+#include "reports/exports.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace qavo::reports {
+
+namespace {
+
+// The shortest text that reads back as the same float.
+std::string full(float v) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+}
+
+std::string fixed(float v, int decimals) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(v));
+  return buffer;
+}
+
+std::string method_name(int method) {
+  switch (method) {
+    case job::kConstantVelocity:
+      return "constant velocity";
+    case job::kEqualFriction:
+      return "equal friction";
+    case job::kStaticRegain:
+      return "static regain";
+    default:
+      return "";
+  }
+}
+
+std::string shape_name(int shape) {
+  switch (shape) {
+    case job::kRound:
+      return "round";
+    case job::kRectangular:
+      return "rectangular";
+    case job::kFlatOval:
+      return "flat oval";
+    default:
+      return "";
+  }
+}
+
+std::string fitting_code(const job::FittingSlot& f) {
+  const std::string number = std::to_string(f.FittingNumber);
+  return std::to_string(f.FittingGroup) + (number.size() < 2 ? ".0" : ".") + number;
+}
+
+// A CSV row: fields joined by commas, quoted where a comma, quote or line end
+// would otherwise end them.
+std::string row(const std::vector<std::string>& fields) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += ',';
+    const std::string& f = fields[i];
+    if (f.find_first_of(",\"\r\n") == std::string::npos) {
+      out += f;
+      continue;
+    }
+    out += '"';
+    for (const char c : f) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  out += "\r\n";
+  return out;
+}
+
+const PathTotal* path_of(const PathPass& pass, int path_no) {
+  for (const PathTotal& p : pass.paths)
+    if (p.PathNo == path_no) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+Balance balance(const PathPass& pass) {
+  Balance b;
+  for (const PathTotal& p : pass.paths) {
+    if (b.CriticalPath == 0 || p.Total > b.FanStaticPressure) {
+      b.CriticalPath = p.PathNo;
+      b.FanStaticPressure = p.Total;
+    }
+  }
+  for (const PathTotal& p : pass.paths) b.Excess.push_back(b.FanStaticPressure - p.Total);
+  if (const PathTotal* critical = path_of(pass, b.CriticalPath)) {
+    // Back from the path's end along the previous sections to section 1.
+    for (int S = critical->LastSection; S >= 1 && S <= static_cast<int>(pass.sections.size());) {
+      b.CriticalSections.insert(b.CriticalSections.begin(), S);
+      const int prev = pass.sections[static_cast<std::size_t>(S - 1)].section.PrevSectionNo;
+      if (prev >= S) break;
+      S = prev;
+    }
+  }
+  for (const SectionResult& r : pass.sections) {
+    if (b.FastestSection == 0 || r.section.ActualVelocity > b.HighestVelocity) {
+      b.FastestSection = r.section.SectionNo;
+      b.HighestVelocity = r.section.ActualVelocity;
+    }
+  }
+  return b;
+}
+
+std::string sections_csv(const PathPass& pass) {
+  std::vector<std::string> header = {
+      "path",           "section",         "prev_section",       "method",
+      "shape",          "size_a_in",       "size_b_in",          "airflow_cfm",
+      "length_ft",      "velocity_fpm",    "velocity_pressure_inwg",
+      "friction_rate_inwg_per_100ft",      "duct_loss_inwg",     "fitting_loss_inwg",
+      "main_drop_inwg", "branch_drop_inwg", "path_drop_inwg"};
+  for (int n = 1; n <= job::kMaxFittings; ++n) {
+    const std::string f = "fitting" + std::to_string(n);
+    header.push_back(f);
+    header.push_back(f + "_c");
+    header.push_back(f + "_cbr");
+  }
+  std::string out = row(header);
+  for (const SectionResult& r : pass.sections) {
+    const job::Section& s = r.section;
+    std::vector<std::string> fields = {std::to_string(r.PathNo),
+                                       std::to_string(s.SectionNo),
+                                       std::to_string(s.PrevSectionNo),
+                                       method_name(s.SizingMethod),
+                                       shape_name(s.DuctShape),
+                                       full(s.SizeA),
+                                       full(s.SizeB),
+                                       full(s.AirFlow),
+                                       full(s.DuctLength),
+                                       full(s.ActualVelocity),
+                                       full(r.drops.VelocityPressure),
+                                       full(s.ActualFrictionRate),
+                                       full(r.drops.FrictionLoss),
+                                       full(r.drops.FittingLoss),
+                                       full(r.drops.MainPressureDrop),
+                                       full(r.drops.BranchPressureDrop),
+                                       full(s.PathPressureDrop)};
+    for (int n = 1; n <= job::kMaxFittings; ++n) {
+      const job::FittingSlot& f = s.fittings[static_cast<std::size_t>(n)];
+      const bool used = n <= s.AshraeFittingCount && f.used();
+      fields.push_back(used ? fitting_code(f) : "");
+      fields.push_back(used ? full(f.C) : "");
+      fields.push_back(used && f.has_Cbr ? full(f.Cbr) : "");
+    }
+    out += row(fields);
+  }
+  return out;
+}
+
+std::string paths_csv(const PathPass& pass, const Balance& b) {
+  std::string out = row({"path", "first_section", "last_section", "take_off_section",
+                         "total_drop_inwg", "critical", "excess_inwg"});
+  for (std::size_t k = 0; k < pass.paths.size(); ++k) {
+    const PathTotal& p = pass.paths[k];
+    const int take_off =
+        p.FirstSection >= 1 && p.FirstSection <= static_cast<int>(pass.sections.size())
+            ? pass.sections[static_cast<std::size_t>(p.FirstSection - 1)].TakeOffSection
+            : 0;
+    out += row({std::to_string(p.PathNo), std::to_string(p.FirstSection),
+                std::to_string(p.LastSection), std::to_string(take_off), full(p.Total),
+                p.PathNo == b.CriticalPath ? "yes" : "no", full(b.Excess[k])});
+  }
+  return out;
+}
+
+std::string design_summary(const PathPass& pass, const Balance& b) {
+  std::string out;
+  out += "Sections: " + std::to_string(pass.sections.size()) + "\n";
+  out += "Paths: " + std::to_string(pass.paths.size()) + "\n";
+  if (b.CriticalPath == 0) return out;
+  std::string chain;
+  for (const int S : b.CriticalSections) chain += (chain.empty() ? "" : "-") + std::to_string(S);
+  out += "Critical path: " + std::to_string(b.CriticalPath) + " (sections " + chain + ")\n";
+  out += "Fan static pressure for the duct system: " + fixed(b.FanStaticPressure, 3) +
+         " in. water\n";
+  out += "Highest velocity: " + fixed(b.HighestVelocity, 0) + " fpm in section " +
+         std::to_string(b.FastestSection) + "\n";
+  out += "\n";
+  out += "Path  First  Last  Total drop  Damper must take up\n";
+  out += "                   in. water   in. water\n";
+  for (std::size_t k = 0; k < pass.paths.size(); ++k) {
+    const PathTotal& p = pass.paths[k];
+    char line[96];
+    std::snprintf(line, sizeof line, "%4d  %5d  %4d  %10s  %s\n", p.PathNo, p.FirstSection,
+                  p.LastSection, fixed(p.Total, 3).c_str(),
+                  p.PathNo == b.CriticalPath ? "critical" : fixed(b.Excess[k], 3).c_str());
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace qavo::reports

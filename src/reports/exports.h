@@ -1,0 +1,37 @@
+// What a finished duct system is checked with outside the program: the
+// sections and paths as CSV for spreadsheets, and a short design summary with
+// the critical path (the one that sets the fan pressure) and what every other
+// path must lose at its balancing damper. All of it is read off one path
+// pass; nothing is computed again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reports/path_pass.h"
+
+namespace qavo::reports {
+
+// The critical path and the balance of the others.
+struct Balance {
+  int CriticalPath = 0;          // path number; 0 for a pass without paths
+  float FanStaticPressure = 0;   // the critical path's total, in. water
+  std::vector<int> CriticalSections;  // from section 1 to the critical path's end
+  std::vector<float> Excess;     // Excess[k - 1]: critical total minus path k's, in. water
+  int FastestSection = 0;        // the section of the highest velocity
+  float HighestVelocity = 0;     // fpm
+};
+
+// Ties go to the lower path number, so two equal paths leave the first one
+// critical and the second with nothing to take up.
+Balance balance(const PathPass& pass);
+
+// RFC 4180 text, CRLF line ends, a header row with the units in the names,
+// numbers at full single precision.
+std::string sections_csv(const PathPass& pass);
+std::string paths_csv(const PathPass& pass, const Balance& b);
+
+// Plain text for standard output.
+std::string design_summary(const PathPass& pass, const Balance& b);
+
+}  // namespace qavo::reports

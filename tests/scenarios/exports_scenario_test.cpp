@@ -1,0 +1,143 @@
+// The headless exports of a finished job: CSV of sections and paths and the
+// design summary, read back and compared with what section entry stored.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "scenario.h"
+
+namespace qavo::scenarios {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNewJob = "1{Enter}y{Enter}{Esc}{Enter}{Esc}A{Enter}";
+const std::string kAcceptAndContinue = "A{Enter}{Enter}{Enter}";
+
+// Sections 1-2-3 (Constant Velocity 1000 fpm, round: 1000, 800, 600 cfm) and
+// a long branch 4 from section 1 (800 cfm, 250 ft).
+const std::string kThreeSectionsAndABranch =
+    kNewJob + "2{Enter}1000{Enter}{Enter}1{Enter}" + "1000{Enter}50{Enter}{Esc}{Enter}" +
+    kAcceptAndContinue + "800{Enter}40{Enter}{Esc}{Enter}" + kAcceptAndContinue +
+    "600{Enter}30{Enter}{Esc}{Enter}" + "A{Enter}{Enter}y{Enter}1{Enter}" +
+    "800{Enter}250{Enter}{Esc}{Enter}" + "A{Enter}n{Enter}";
+
+struct Command {
+  int status;
+  std::string out, err;
+};
+
+Command run_exports(const fs::path& folder, const std::string& args) {
+  const std::string command = "cd '" + folder.string() + "' && '" + QAVO_BINARY + "' " + args +
+                              " > stdout.out 2> stderr.out";
+  const int rc = std::system(command.c_str());
+  Command c{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", ""};
+  std::ifstream out(folder / "stdout.out"), err(folder / "stderr.out");
+  std::ostringstream o, e;
+  o << out.rdbuf();
+  e << err.rdbuf();
+  c.out = o.str();
+  c.err = e.str();
+  return c;
+}
+
+std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_FALSE(line.empty() || line.back() != '\r') << "CRLF line ends";
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+std::string column(const std::vector<std::vector<std::string>>& rows, std::size_t r,
+                   const std::string& name) {
+  for (std::size_t i = 0; i < rows[0].size(); ++i)
+    if (rows[0][i] == name) return i < rows[r].size() ? rows[r][i] : "";
+  ADD_FAILURE() << "no column " << name;
+  return "";
+}
+
+// The path drop stored in a section record (its first field).
+float stored_path_drop(const std::string& work, int S) {
+  return std::stof(record(work, 4L * S).substr(0, 7));
+}
+
+TEST(ExportsScenario, CsvAndSummaryAgreeWithTheStoredJob) {
+  const fs::path folder = fresh_folder("exports_job");
+  const RunResult job = run_qavo(folder, kThreeSectionsAndABranch);
+  ASSERT_EQ(job.status, 0) << job.stderr_text;
+  const std::string work = job.file("WORKFILE.DAT");
+  ASSERT_EQ(std::stoi(record(work, 3).substr(55, 4)), 4);
+
+  const Command c =
+      run_exports(folder, "--csv sections.csv --csv-paths=paths.csv --summary");
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(job.file("WORKFILE.DAT"), work) << "an export never changes the job";
+
+  const auto sections = csv_rows(job.file("sections.csv"));
+  ASSERT_EQ(sections.size(), 5u);
+  for (int S = 1; S <= 4; ++S) {
+    EXPECT_EQ(column(sections, static_cast<std::size_t>(S), "section"), std::to_string(S));
+    // Full precision in the CSV, three decimals in the record.
+    EXPECT_NEAR(std::stof(column(sections, static_cast<std::size_t>(S), "path_drop_inwg")),
+                stored_path_drop(work, S), 0.0005f)
+        << "section " << S;
+  }
+  EXPECT_EQ(column(sections, 4, "path"), "2");
+  EXPECT_EQ(column(sections, 4, "prev_section"), "1");
+  EXPECT_EQ(column(sections, 1, "method"), "constant velocity");
+  EXPECT_EQ(column(sections, 1, "shape"), "round");
+  EXPECT_EQ(column(sections, 2, "airflow_cfm"), "800");
+
+  const float path1 = stored_path_drop(work, 3), path2 = stored_path_drop(work, 4);
+  ASSERT_GT(path2, path1) << "the long branch was meant to be critical";
+  const auto paths = csv_rows(job.file("paths.csv"));
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_EQ(column(paths, 1, "critical"), "no");
+  EXPECT_EQ(column(paths, 2, "critical"), "yes");
+  EXPECT_NEAR(std::stof(column(paths, 1, "excess_inwg")), path2 - path1, 0.001f);
+  EXPECT_EQ(column(paths, 2, "excess_inwg"), "0");
+
+  EXPECT_NE(c.out.find("Sections: 4\nPaths: 2\n"), std::string::npos) << c.out;
+  EXPECT_NE(c.out.find("Critical path: 2 (sections 1-4)"), std::string::npos) << c.out;
+
+  // The same job read from a job file gives the same rows.
+  fs::copy_file(folder / "WORKFILE.DAT", folder / "JOB1.DTA");
+  fs::remove(folder / "WORKFILE.DAT");
+  const Command from_file = run_exports(folder, "--job JOB1.DTA --csv again.csv");
+  ASSERT_EQ(from_file.status, 0) << from_file.err;
+  EXPECT_EQ(job.file("again.csv"), job.file("sections.csv"));
+}
+
+TEST(ExportsScenario, NoJobNoFile) {
+  const fs::path folder = fresh_folder("exports_no_job");
+  Command c = run_exports(folder, "--csv out.csv");
+  EXPECT_EQ(c.status, 1);
+  EXPECT_NE(c.err.find("cannot read the job"), std::string::npos) << c.err;
+  EXPECT_FALSE(fs::exists(folder / "WORKFILE.DAT")) << "an export creates no job";
+
+  // A new job left before its first section has no sections.
+  ASSERT_EQ(run_qavo(folder, kNewJob).status, 0);
+  c = run_exports(folder, "--summary --csv out.csv");
+  EXPECT_EQ(c.status, 1);
+  EXPECT_NE(c.err.find("the job has no sections"), std::string::npos) << c.err;
+  EXPECT_TRUE(c.out.empty());
+  EXPECT_FALSE(fs::exists(folder / "out.csv"));
+
+  c = run_exports(folder, "--keys x --csv out.csv");
+  EXPECT_EQ(c.status, 2);
+  c = run_exports(folder, "--job A.DTA");
+  EXPECT_EQ(c.status, 2);
+}
+
+}  // namespace
+}  // namespace qavo::scenarios
