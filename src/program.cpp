@@ -320,6 +320,10 @@ int run_exports(const Options& options) {
   job::WorkFile work;
   if (const std::string error = work.open_existing_read_only(job_path); !error.empty())
     return export_error("cannot read the job " + job_path.string() + " - " + error);
+  // The printed outputs are built on the report's own pages, which are not
+  // in this build yet: say so rather than write nothing.
+  if (!options.report_out.empty() || !options.parts_list_out.empty())
+    return export_error("--report and --parts-list are not available in this version yet");
   const reports::PathPass pass = reports::path_pass(work, reports::Refresh::kReadOnly);
   if (pass.stop == reports::PassStop::kNoSections)
     return export_error(job_path.string() + ": the job has no sections");
