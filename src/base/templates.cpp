@@ -1,6 +1,7 @@
 #include "base/templates.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -28,9 +29,14 @@ float rounded(float value, int decimals) {
 // before the point and "-" for negative values.
 std::string fixed_text(float value, int decimals) {
   const float r = rounded(value, decimals);
+  // to_chars gives printf's exact "%.*f" digits, several times faster; the
+  // largest single needs 39 integer digits.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals,
-                static_cast<double>(r == 0.0f ? 0.0f : r));  // never "-0"
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer,
+                                    static_cast<double>(r == 0.0f ? 0.0f : r),  // never "-0"
+                                    std::chars_format::fixed, decimals);
+  if (result.ec == std::errc{}) return std::string(buffer, result.ptr);
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(r));
   return buffer;
 }
 
@@ -58,6 +64,8 @@ std::size_t screen_field(std::string& out, float value, const NumberField& field
 // Decimals of the value's shortest text, never fewer than the field's own;
 // no more than a field of the given width could show.
 int value_decimals(float value, const NumberField& field, int full) {
+  // Whole numbers, most of a record's fields, have no decimals of their own.
+  if (value == std::floor(value)) return field.decimals;
   const std::string digits = shortest_digits(value);
   const std::size_t point = digits.find('.');
   const int own = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);

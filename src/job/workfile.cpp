@@ -322,18 +322,19 @@ std::optional<Section> WorkFile::read_whole_section(int section_no) const {
   if (!valid_section_no(section_no)) return std::nullopt;
   // What the file does not hold reads as blanks, which no written field is.
   const long first = section_record(section_no);
-  const std::string record = file_.read(first);
+  // The section record and its three fitting records in one read.
+  const std::string records = file_.read_run(first, 1 + kFittingRecords);
+  const std::string record = records.substr(0, kRecordLength);
   bool intact = true;
   Section section = parse_section(record, &intact);
   const float count = field_value(record.substr(kFittingCountOffset, 2));
   if (!intact || section.SectionNo != section_no ||
       count != static_cast<float>(section.AshraeFittingCount))
     return std::nullopt;
-  std::string fitting_record;
   for (int n = 1; n <= section.AshraeFittingCount && intact; ++n) {
-    if (n % 2 == 1) fitting_record = file_.read(first + (n + 1) / 2);
-    section.fittings[static_cast<std::size_t>(n)] =
-        parse_fitting(fitting_record, n % 2 == 1 ? 0 : kFittingLength, &intact);
+    const std::size_t offset = static_cast<std::size_t>((n + 1) / 2 * kRecordLength) +
+                               (n % 2 == 1 ? 0 : kFittingLength);
+    section.fittings[static_cast<std::size_t>(n)] = parse_fitting(records, offset, &intact);
   }
   if (!intact) return std::nullopt;
   return section;

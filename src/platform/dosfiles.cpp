@@ -59,8 +59,11 @@ void RecordFile::close() {
   writable_ = false;
 }
 
-std::string RecordFile::read(long n) const {
-  std::string data(static_cast<std::size_t>(record_length_), ' ');
+std::string RecordFile::read(long n) const { return read_run(n, 1); }
+
+std::string RecordFile::read_run(long n, int count) const {
+  const std::size_t records = static_cast<std::size_t>(std::max(count, 0));
+  std::string data(static_cast<std::size_t>(record_length_) * records, ' ');
   if (fd_ < 0 || n < 1) return data;
   const off_t offset = static_cast<off_t>(n - 1) * record_length_;
   std::size_t got = 0;

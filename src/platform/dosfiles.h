@@ -36,6 +36,9 @@ class RecordFile {
 
   // Record n (from 1), exactly record_length bytes; blanks where the file ends.
   std::string read(long n) const;
+  // Records n to n + count - 1 in one read, count * record_length bytes;
+  // blanks where the file ends.
+  std::string read_run(long n, int count) const;
   // Writes record n (padded with blanks or cut to the record length).
   // Returns an error text or "" on success.
   std::string write(long n, const std::string& data);
