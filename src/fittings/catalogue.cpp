@@ -9,6 +9,7 @@
 #include "fittings/fitting_screens.h"
 #include "shell/boxes.h"
 #include "shell/inputs.h"
+#include "shell/keyboard_state.h"
 #include "shell/panels.h"
 #include "shell/screen_ops.h"
 
@@ -51,8 +52,7 @@ void draw_menu(shell::SharedContext& ctx, const MenuScreen& menu) {
 bool run_catalogue(shell::SharedContext& ctx, shell::FieldRequest& prompt,
                    const ScreensData& screens, int application,
                    const std::function<bool(int group, int number)>& take) {
-  const int saved_help = ctx.HelpNo;
-  const std::string saved_key_set = ctx.KeySet;
+  shell::KeyboardState kept(ctx);
   shell::open_box(ctx, shell::Box::kFirstLevel, prompt);
 
   shell::FieldRequest request;
@@ -104,9 +104,8 @@ bool run_catalogue(shell::SharedContext& ctx, shell::FieldRequest& prompt,
     }
   }
 
-  shell::use_key_set(ctx, saved_key_set, 0);
+  kept.restore(job::kMethodNone);
   shell::close_box(ctx, shell::Box::kFirstLevel, prompt, "");
-  ctx.HelpNo = saved_help;
   return chosen;
 }
 

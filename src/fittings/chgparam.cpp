@@ -6,6 +6,7 @@
 #include "fittings/dialog_window.h"
 #include "fittings/fitting_entry.h"
 #include "shell/inputs.h"
+#include "shell/keyboard_state.h"
 #include "shell/panels.h"
 #include "shell/screen_ops.h"
 
@@ -47,8 +48,7 @@ void CHGPARAM(shell::SharedContext& ctx, shell::FieldRequest& form, int SizingMe
 
   // The dialog edits a request of its own, so the form's request and its
   // item 1 are left exactly as they were.
-  const std::string saved_key_set = ctx.KeySet;
-  const int saved_help = ctx.HelpNo;
+  shell::KeyboardState kept(ctx);
   detail::open_dialog_window(ctx, kWindow);
   shell::use_key_set(ctx, ctx.KeySetMenu, SizingMethod);
 
@@ -74,8 +74,7 @@ void CHGPARAM(shell::SharedContext& ctx, shell::FieldRequest& form, int SizingMe
     if (shell::yes_no(ctx, request, 19, 42, "Y") != "N") break;
   }
 
-  ctx.HelpNo = saved_help;
-  shell::use_key_set(ctx, saved_key_set, SizingMethod);
+  kept.restore(SizingMethod);
   detail::close_dialog_window(ctx, kWindow);
   ctx.KeyNo = shell::kKeyUp;
 }

@@ -12,6 +12,7 @@
 #include "fittings/screens_file.h"
 #include "shell/boxes.h"
 #include "shell/inputs.h"
+#include "shell/keyboard_state.h"
 #include "shell/panels.h"
 #include "shell/screen_ops.h"
 
@@ -355,7 +356,7 @@ void ashrae_entry(Entry& e) {
 
 void fitting_entry(SharedContext& ctx, FieldRequest& form, Section& section, job::EntryMode mode,
                    int application, ScreensFile& screens) {
-  const std::string saved_key_set = ctx.KeySet;
+  shell::KeyboardState kept(ctx);
   shell::open_box(ctx, shell::Box::kSecondLevelA, form);
   shell::use_key_set(ctx, ctx.KeySetMenu, section.SizingMethod);
 
@@ -383,7 +384,7 @@ void fitting_entry(SharedContext& ctx, FieldRequest& form, Section& section, job
   const bool any = section.FittingEqLength > 0 || section.FittingCSum > 0 ||
                    section.FittingDirectDrop > 0 || section.AshraeFittingCount > 0;
   shell::print_attr(ctx, 11, 62, any ? " yes" : "none", ctx.AttrHighlight);
-  shell::use_key_set(ctx, saved_key_set, section.SizingMethod);
+  kept.restore(section.SizingMethod);
   ctx.KeyNo = shell::kKeyUp;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/boxes.h"
 #include "shell/forms.h"
 #include "shell/inputs.h"
+#include "shell/keyboard_state.h"
 #include "shell/panels.h"
 #include "shell/screen_ops.h"
 
@@ -87,8 +88,7 @@ bool enter_fitting_values(shell::SharedContext& ctx, shell::FieldRequest& prompt
     return false;
   }
 
-  const int saved_help = ctx.HelpNo;
-  const std::string saved_key_set = ctx.KeySet;
+  shell::KeyboardState kept(ctx);
   if (window_open) {
     clear_window_inside(ctx);
   } else {
@@ -179,9 +179,8 @@ bool enter_fitting_values(shell::SharedContext& ctx, shell::FieldRequest& prompt
     if (can_have_screen(group, number)) slot.P[5] = ask_screen_ratio(ctx, request);
   }
 
-  shell::use_key_set(ctx, saved_key_set, 0);
+  kept.restore(job::kMethodNone);
   if (!window_open) shell::close_box(ctx, shell::Box::kFirstLevel, prompt, "");
-  ctx.HelpNo = saved_help;
   return accepted;
 }
 

@@ -7,6 +7,7 @@
 #include "fittings/fitting_entry.h"
 #include "job/section.h"
 #include "shell/inputs.h"
+#include "shell/keyboard_state.h"
 #include "shell/panels.h"
 #include "shell/screen_ops.h"
 
@@ -76,8 +77,7 @@ void ROUGHNES(shell::SharedContext& ctx, shell::FieldRequest& form, int job_stan
               int& SectionRoughness, int& FlexCompressionPct, int SizingMethod) {
   // The dialog edits a request of its own, so the form's item number and
   // lists are left as they were.
-  const std::string saved_key_set = ctx.KeySet;
-  const int saved_help = ctx.HelpNo;
+  shell::KeyboardState kept(ctx);
   detail::open_dialog_window(ctx, kWindow);
   shell::use_key_set(ctx, ctx.KeySetNoChange, SizingMethod);
   draw_material_lines(ctx, job_standard, FlexCompressionPct);
@@ -125,8 +125,7 @@ void ROUGHNES(shell::SharedContext& ctx, shell::FieldRequest& form, int job_stan
     }
   }
 
-  ctx.HelpNo = saved_help;
-  shell::use_key_set(ctx, saved_key_set, SizingMethod);
+  kept.restore(SizingMethod);
   detail::close_dialog_window(ctx, kWindow);
   ctx.KeyNo = shell::kKeyUp;
 }

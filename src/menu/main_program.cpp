@@ -7,7 +7,6 @@
 #include "job/job_inputs.h"
 #include "job/workfile.h"
 #include "jobfiles/filesave.h"
-#include "platform/clock.h"
 #include "reports/print.h"
 #include "review/review_menu.h"
 #include "shell/inputs.h"
@@ -63,10 +62,6 @@ void new_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
 
 void run_main_program(shell::SharedContext& ctx) {
   shell::FieldRequest request;
-  if (platform::os_version().major < 2) {
-    shell::clear_screen(ctx);
-    shell::print_at(ctx, 11, 16, "Sorry - this program requires DOS 2.00 or later!");
-  }
   read_job_file_line(ctx);
   bool redraw = true;
   for (;;) {

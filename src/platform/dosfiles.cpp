@@ -223,6 +223,4 @@ int FileSearch::find_next(std::string& found) {
   return 0;
 }
 
-OsVersion os_version() { return {3, 30}; }
-
 }  // namespace qavo::platform

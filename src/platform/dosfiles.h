@@ -98,11 +98,4 @@ class FileSearch {
 // Does a DOS-style pattern (with * and ?) match a file name, ignoring case?
 bool dos_pattern_matches(const std::string& pattern, const std::string& name);
 
-// The operating-system version the program is told: one that passes start-up.
-struct OsVersion {
-  int major = 0;
-  int minor = 0;
-};
-OsVersion os_version();
-
 }  // namespace qavo::platform

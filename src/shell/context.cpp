@@ -7,25 +7,23 @@ std::uint8_t attribute_of(int fg, int bg) {
 }
 
 void set_colour_scheme(SharedContext& ctx, bool colour) {
-  ctx.IsColour = colour ? 1 : 0;
+  int prompt_fg = 15;
   if (colour) {
     ctx.NormalFg = 15, ctx.NormalBg = 1;
-    ctx.PromptFg = 15, ctx.PromptBg = 1;
+    ctx.PromptBg = 1;
     ctx.InputFg = 1, ctx.InputBg = 7;
     ctx.HighlightFg = 14;
   } else {
     ctx.NormalFg = 7, ctx.NormalBg = 0;
-    ctx.PromptFg = 0, ctx.PromptBg = 7;
+    prompt_fg = 0, ctx.PromptBg = 7;
     ctx.InputFg = 0, ctx.InputBg = 7;
     ctx.HighlightFg = 15;
   }
   ctx.AttrNormal = attribute_of(ctx.NormalFg, ctx.NormalBg);
   ctx.AttrInput = attribute_of(ctx.InputFg, ctx.InputBg);
-  ctx.AttrPrompt = attribute_of(ctx.PromptFg, ctx.PromptBg);
+  ctx.AttrPrompt = attribute_of(prompt_fg, ctx.PromptBg);
   ctx.AttrHighlight = attribute_of(ctx.HighlightFg, ctx.NormalBg);
   ctx.Attr = ctx.AttrNormal;
-  ctx.CurrentFg = ctx.NormalFg;
-  ctx.CurrentBg = ctx.NormalBg;
 }
 
 void build_shared_context(SharedContext& ctx, bool colour) {

@@ -62,16 +62,12 @@ struct SharedContext {
 
   Machine& machine;
 
-  int IsColour = 1;
   int NormalFg = 15, NormalBg = 1;
-  int PromptFg = 15, PromptBg = 1;
+  int PromptBg = 1;
   int InputFg = 1, InputBg = 7;
   int HighlightFg = 14;
   std::uint8_t AttrNormal = 0x1F, AttrInput = 0x71, AttrPrompt = 0x1F, AttrHighlight = 0x1E;
   std::uint8_t Attr = 0x1F;
-  // The colours the sequential output is set to (fore, back).
-  int CurrentFg = 15, CurrentBg = 1;
-  int VideoPage = 0;
 
   WindowStore window_store;
 

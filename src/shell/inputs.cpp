@@ -14,14 +14,10 @@ namespace {
 using base::right_justify;
 
 void normal_colours(SharedContext& ctx) {
-  ctx.CurrentFg = ctx.NormalFg;
-  ctx.CurrentBg = ctx.NormalBg;
   ctx.Attr = ctx.AttrNormal;
 }
 
 void input_colours(SharedContext& ctx) {
-  ctx.CurrentFg = ctx.InputFg;
-  ctx.CurrentBg = ctx.InputBg;
   ctx.Attr = ctx.AttrInput;
 }
 
@@ -194,8 +190,6 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
           return;
         }
         case kKeyEnter: {
-          ctx.CurrentFg = ctx.HighlightFg;
-          ctx.CurrentBg = ctx.NormalBg;
           std::string result;
           if (t == kTypeText) {
             result = (typed.empty() || typed[0] == ' ') ? old_value : typed;

@@ -37,8 +37,6 @@ void draw_main_menu(SharedContext& ctx) {
   ctx.Attr = ctx.AttrNormal;
   clear_screen(ctx);
   draw_frame(ctx.screen(), Rect{1, 1, 24, 80}, 2, ctx.AttrNormal);
-  const std::string banner;  // the banner text is empty
-  if (!banner.empty()) show_centred(ctx, 2, banner, ctx.AttrNormal);
   show_centred(ctx, 3, "AIR DUCT DESIGN - QAVO", ctx.AttrNormal);
   print_attr(ctx, 5, 2, std::string(78, static_cast<char>(196)), ctx.AttrNormal);
   print_attr(ctx, 25, 1, "F1=", ctx.AttrPrompt);

@@ -18,12 +18,12 @@ void fast_output(platform::Screen& screen, int page, const std::string& text, in
 }
 
 void print_at(SharedContext& ctx, int row, int col, const std::string& text) {
-  fast_output(ctx.screen(), ctx.VideoPage, text, row, col, ctx.Attr);
+  fast_output(ctx.screen(), 0, text, row, col, ctx.Attr);
 }
 
 void print_attr(SharedContext& ctx, int row, int col, const std::string& text,
                 std::uint8_t attr) {
-  fast_output(ctx.screen(), ctx.VideoPage, text, row, col, attr);
+  fast_output(ctx.screen(), 0, text, row, col, attr);
 }
 
 void clear_area(SharedContext& ctx, int first_row, int last_row, int col, int width) {
@@ -33,8 +33,6 @@ void clear_area(SharedContext& ctx, int first_row, int last_row, int col, int wi
 }
 
 void clear_screen(SharedContext& ctx) {
-  ctx.CurrentFg = ctx.NormalFg;
-  ctx.CurrentBg = ctx.NormalBg;
   ctx.screen().clear(ctx.AttrNormal);
   ctx.screen().set_cursor(1, 1);
 }

@@ -4,6 +4,7 @@
 #include "shell/boxes.h"
 #include "shell/forms.h"
 #include "shell/inputs.h"
+#include "shell/keyboard_state.h"
 #include "shell/panels.h"
 #include "shell/screen_ops.h"
 
@@ -70,19 +71,17 @@ std::string confirm(SharedContext& ctx, FieldRequest& request, int row, int col)
 
 bool escaped(const SharedContext& ctx) { return ctx.KeyNo == shell::kKeyEscape; }
 
-// Opens box B with the function keys off; the key set in use is kept.
-std::string open_choice_box(SharedContext& ctx, const FieldRequest& form, int SizingMethod) {
-  const std::string kept = ctx.KeySet;
+// Opens box B with the function keys off.
+void open_choice_box(SharedContext& ctx, const FieldRequest& form, int SizingMethod) {
   shell::open_box(ctx, kBox, form);
   shell::use_key_set(ctx, ctx.KeySetNoChange, SizingMethod);
-  return kept;
 }
 
-void close_choice_box(SharedContext& ctx, FieldRequest& form, const std::string& kept_key_set,
+void close_choice_box(SharedContext& ctx, FieldRequest& form, shell::KeyboardState& kept,
                       const std::string& item_text, int SizingMethod,
                       const PanelRedraw& redraw_panel) {
   shell::close_box(ctx, kBox, form, item_text);
-  shell::use_key_set(ctx, kept_key_set, SizingMethod);
+  kept.restore(SizingMethod);
   if (redraw_panel) redraw_panel();
 }
 
@@ -199,7 +198,8 @@ void set_section_form_lists(FieldRequest& form, EntryMode mode, int DuctShape) {
 
 void method_choice(SharedContext& ctx, FieldRequest& form, job::Section& section,
                    const std::string& item_text, const PanelRedraw& redraw_panel) {
-  const std::string kept = open_choice_box(ctx, form, section.SizingMethod);
+  shell::KeyboardState kept(ctx);
+  open_choice_box(ctx, form, section.SizingMethod);
   for (;;) {
     draw_method_list(ctx);
     FieldRequest choice = choice_field(form, "   0,  3");
@@ -221,7 +221,8 @@ void method_choice(SharedContext& ctx, FieldRequest& form, job::Section& section
 
 void shape_choice(SharedContext& ctx, FieldRequest& form, job::Section& section,
                   const std::string& item_text, const PanelRedraw& redraw_panel) {
-  const std::string kept = open_choice_box(ctx, form, section.SizingMethod);
+  shell::KeyboardState kept(ctx);
+  open_choice_box(ctx, form, section.SizingMethod);
   text_at(ctx, 8, 44, "Choose Duct Type :-");
   text_at(ctx, 10, 47, "1) Round");
   text_at(ctx, 11, 47, "2) Rectangular");
@@ -236,7 +237,7 @@ void shape_choice(SharedContext& ctx, FieldRequest& form, job::Section& section,
   }
   section.DuctShape = c;
   shell::close_box(ctx, kBox, form, item_text);
-  shell::use_key_set(ctx, kept, section.SizingMethod);
+  kept.restore(section.SizingMethod);
   ctx.Attr = ctx.AttrNormal;
   text_at(ctx, 12, 14,
           std::string(c == job::kRound ? "4) Current Diameter" : "4) Narrow dimension") + " (in.)" +
@@ -247,15 +248,15 @@ void shape_choice(SharedContext& ctx, FieldRequest& form, job::Section& section,
 
 void F3_action(SharedContext& ctx, FieldRequest& form, job::Section& section,
                const std::string& item_text, const PanelRedraw& redraw_panel) {
-  const std::string kept = ctx.KeySet;
+  shell::KeyboardState kept(ctx);
   method_choice(ctx, form, section, item_text, redraw_panel);
-  shell::use_key_set(ctx, kept, section.SizingMethod);
+  kept.restore(section.SizingMethod);
   ctx.KeyNo = shell::kKeyUp;
 }
 
 void F4_action(SharedContext& ctx, FieldRequest& form, job::Section& section, EntryMode mode,
                const std::string& item_text, const PanelRedraw& redraw_panel) {
-  const std::string kept = ctx.KeySet;
+  shell::KeyboardState kept(ctx);
   int item = form.Item;
   shape_choice(ctx, form, section, item_text, redraw_panel);
   // The box gave back the request with the old shape's lists.
@@ -263,7 +264,7 @@ void F4_action(SharedContext& ctx, FieldRequest& form, job::Section& section, En
   const bool round = section.DuctShape == job::kRound;
   if (round && item == 5) item = 4;
   form.Item = item;
-  shell::use_key_set(ctx, kept, section.SizingMethod);
+  kept.restore(section.SizingMethod);
   ctx.KeyNo = shell::kKeyUp;
   label_size_rows(ctx, mode, section.DuctShape);
 }

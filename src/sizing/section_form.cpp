@@ -8,6 +8,7 @@
 #include "fittings/fitting_entry.h"
 #include "shell/forms.h"
 #include "shell/inputs.h"
+#include "shell/keyboard_state.h"
 #include "shell/screen_ops.h"
 #include "sizing/method_shape.h"
 #include "sizing/section_entry_state.h"
@@ -118,7 +119,7 @@ void run_fitting_entry(Entry& e) {
 // ends as if Up had been pressed, so the interrupted item is edited again.
 void function_key_action(Entry& e, int fkey) {
   SharedContext& ctx = e.ctx;
-  const std::string kept_keys = ctx.KeySet;
+  shell::KeyboardState kept(ctx);
   const int item = e.form.Item;
   const PanelRedraw redraw = [&e] { show_status(e); };
   switch (fkey) {
@@ -151,7 +152,7 @@ void function_key_action(Entry& e, int fkey) {
   e.form.Item = kept_item;
   ctx.FKey = 0;
   ctx.KeyNo = shell::kKeyUp;
-  use_keys(e, kept_keys);
+  kept.restore(e.inputs.SizingMethod);
 }
 
 // Missing method or shape are asked first; a shape left at 0 asks the method
