@@ -104,15 +104,18 @@ enum class EditEnd { kStored, kEscaped };
 // The change/delete dialog's items from `item` on: during the first pass
 // until item 2 is stored, from the review prompt until one item is stored.
 // Reaching item 2 by the pass or by Up/Down (not from the prompt) makes the
-// from-value its lower limit and its preset; storing item 2 makes the
+// from-value its preset; it is item 2's lower limit whenever item 2 is
+// edited. Storing item 2 makes the
 // to-value item 1's upper limit. Both limits are shown beside the items.
 EditEnd edit_change_range(RangeForm& f, int item, bool from_prompt) {
   SharedContext& ctx = f.ctx;
   bool reached = !from_prompt;
   for (;;) {
-    if (item == 2 && reached) {
+    if (item == 2) {
+      // The lower limit follows a from-value changed at the prompt too, or a
+      // range ending below its start could be accepted.
       f.set_range_chars(12, f.values[1]);
-      f.values[2] = f.values[1];
+      if (reached) f.values[2] = f.values[1];
       print(ctx, 19, 50, "(" + base::trim(f.values[1]) + " to" + number_text(f.N) + ") -");
     }
     reached = false;

@@ -218,6 +218,10 @@ TEST_F(ReviewDialogs, RefusalsAskAgainAndChangeNothing) {
   const Refusal cases[] = {
       {"change_from_beyond", "2{Enter}2{Enter}9{Enter}{Snap}", "no such section"},
       {"change_to_below_from", "2{Enter}2{Enter}5{Enter}4{Enter}{Snap}", "out of range (press any key)"},
+      // From 5 to 7, then from changed to 6 at the prompt: to 5 is below it.
+      {"change_to_below_a_changed_from",
+       "2{Enter}2{Enter}5{Enter}7{Enter}1{Enter}6{Enter}2{Enter}5{Enter}{Snap}",
+       "out of range (press any key)"},
       {"delete_to_beyond", "2{Enter}4{Enter}3{Enter}9{Enter}{Snap}", "no such section"},
       {"add_count_0", "2{Enter}3{Enter}0{Enter}{Snap}", "out of range (press any key)"},
       {"add_after_beyond", "2{Enter}3{Enter}{Enter}9{Enter}{Snap}", "no such section"},
