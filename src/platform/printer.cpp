@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <sys/wait.h>
 
 #include "platform/atomic_file.h"
 #include "platform/cp437.h"
@@ -51,6 +52,23 @@ void Printer::line(const std::string& text) {
 }
 
 std::string Printer::write(const std::string& text) {
+  if (pdf_open_) {
+    std::string line;
+    for (const char c : text) {
+      if (c == '\n') {
+        sheets_.back().push_back(cp437_to_utf8(line));
+        line.clear();
+      } else if (c == '\f') {
+        if (!line.empty()) sheets_.back().push_back(cp437_to_utf8(line));
+        line.clear();
+        sheets_.emplace_back();
+      } else {
+        line += c;
+      }
+    }
+    if (!line.empty()) sheets_.back().push_back(cp437_to_utf8(line));
+    return "";
+  }
   if (!out_) return "the printer output is not open";
   std::string converted;
   if (!piped_) {
@@ -103,7 +121,10 @@ std::string Printer::close() {
     rc = std::fclose(out_);
   }
   out_ = nullptr;
-  return rc == 0 ? "" : "the printer output could not be completed";
+  if (rc == 0) return "";
+  if (piped_ && rc > 0 && WIFEXITED(rc))
+    return "the print command ended with status " + std::to_string(WEXITSTATUS(rc));
+  return "the printer output could not be completed";
 }
 
 }  // namespace qavo::platform

@@ -1,10 +1,13 @@
 #include "reports/print_runs.h"
 
 #include <string>
+#include <vector>
 
 #include "fittings/screens_data.h"
 #include "job/workfile.h"
 #include "reports/parts_list.h"
+#include "reports/path_pass.h"
+#include "reports/report.h"
 #include "shell/inputs.h"
 #include "shell/main_menu.h"
 #include "shell/screen_ops.h"
@@ -54,13 +57,38 @@ void send_to_printer(shell::SharedContext& ctx, shell::FieldRequest& request, co
   const std::string closing = printer.close();
   if (error.empty()) error = closing;
   if (error.empty()) return;
-  request.MessageRow = kMessageRow;
+  // Below the title, which stays on the screen.
+  request.MessageRow = shell::kMenuMessageRow;
   shell::show_message(ctx, request, "Cannot print - " + error + " (press any key)");
 }
 
 PrintEnd print_report(shell::SharedContext& ctx, shell::FieldRequest& request) {
-  shell::show_not_yet_available(ctx, request, "Print Inputs and Outputs");
-  return PrintEnd::kKeepScreen;
+  job::WorkFile work;
+  job::JobHeader header;
+  if (!start_run(ctx, request, work, header)) return PrintEnd::kKeepScreen;
+  show_title(ctx, request, "** Printing Inputs and Outputs **");
+  const float first_air_flow = work.read_section(1).AirFlow;
+  const PathPass pass = path_pass(work);
+  work.close();
+  if (pass.stop != PassStop::kEnd) {
+    // A report that cannot be completed is not printed in part.
+    request.MessageRow = kMessageRow;
+    shell::show_message(ctx, request, pass.message);
+    return PrintEnd::kRedrawMenu;
+  }
+
+  Printout out;
+  out.banner();
+  job_header(out, header, ctx.JobFileName, first_air_flow);
+  std::vector<float> totals;
+  totals.reserve(pass.paths.size());
+  for (const PathTotal& path : pass.paths) totals.push_back(path.Total);
+  path_table(out, totals);
+  SectionPages pages(out);
+  for (const SectionResult& result : pass.sections) pages.block(section_block_lines(result));
+  pages.finish();
+  send_to_printer(ctx, request, out);
+  return PrintEnd::kRedrawMenu;
 }
 
 PrintEnd print_parts_list(shell::SharedContext& ctx, shell::FieldRequest& request) {

@@ -4,7 +4,6 @@
 
 #include "base/numbers.h"
 #include "base/templates.h"
-#include "job/paths.h"
 
 namespace qavo::reports {
 
@@ -161,20 +160,20 @@ void path_table(Printout& out, const std::vector<float>& totals) {
   out.form_feed();
 }
 
-std::vector<std::string> section_block_lines(const SectionFigures& f, int path_number,
-                                             float starting_drop) {
-  const job::Section& s = f.section;
+std::vector<std::string> section_block_lines(const SectionResult& r) {
+  const job::Section& s = r.section;
   const int S = s.SectionNo;
-  const bool branch = S > 1 && s.PrevSectionNo != S - 1;
-  const float VP = f.VelocityPressure;
+  const bool branch = r.TakeOffSection != 0;
+  const float VP = r.drops.VelocityPressure;
+  const float F = r.drops.FrictionLoss;
   std::vector<std::string> lines;
   if (branch) lines.emplace_back();
-  if (job::begins_path(S, s.PrevSectionNo)) {
+  if (r.BeginsPath) {
     PrinterLine line;
-    line.at(3, "DUCT PATH No." + plain(path_number));
+    line.at(3, "DUCT PATH No." + plain(r.PathNo));
     if (branch)
-      line.at(31, "Starting pressure drop from Sect." + plain(s.PrevSectionNo) + " -" +
-                      base::fill_template("    ###.##", {starting_drop}));
+      line.at(31, "Starting pressure drop from Sect." + plain(r.TakeOffSection) + " -" +
+                      base::fill_template("    ###.##", {r.StartDrop}));
     lines.push_back(line.text());
   }
 
@@ -186,7 +185,7 @@ std::vector<std::string> section_block_lines(const SectionFigures& f, int path_n
       .then(base::fill_template("    # ###### ##.## ###### ##.## ###.# ",
                                 {static_cast<float>(s.SectionRoughness), s.AirFlow, s.ActualFrictionRate,
                                  s.ActualVelocity, VP, s.DuctLength}));
-  if (length > 0) section_line.then(base::fill_template("###.##", {f.FrictionLoss * s.DuctLength / length}));
+  if (length > 0) section_line.then(base::fill_template("###.##", {F * s.DuctLength / length}));
   lines.push_back(section_line.text());
 
   if (s.FittingEqLength > 0)
@@ -194,7 +193,7 @@ std::vector<std::string> section_block_lines(const SectionFigures& f, int path_n
                         .at(13, "Fitting-equiv len" + std::string(31, ' ') +
                                     base::fill_template("###.# ###.##",
                                                         {s.FittingEqLength,
-                                                         f.FrictionLoss * s.FittingEqLength / length}))
+                                                         F * s.FittingEqLength / length}))
                         .text());
   if (s.FittingDirectDrop > 0)
     lines.push_back(PrinterLine()
@@ -222,11 +221,11 @@ std::vector<std::string> section_block_lines(const SectionFigures& f, int path_n
     lines.push_back(PrinterLine()
                         .at(15, "(Cbr and Pr. Drop to Branch -")
                         .at(60, base::fill_template("###.## ###.## ##.##)",
-                                                    {junction, junction * VP, f.BranchPathPressureDrop}))
+                                                    {junction, junction * VP, s.BranchPathPressureDrop}))
                         .text());
   lines.push_back(PrinterLine()
                       .at(13, "Section and Path Totals -")
-                      .at(67, base::fill_template("###.## ##.##", {f.MainPressureDrop, f.PathDropAfter}))
+                      .at(67, base::fill_template("###.## ##.##", {r.drops.MainPressureDrop, s.PathPressureDrop}))
                       .text());
   return lines;
 }

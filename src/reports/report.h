@@ -8,6 +8,7 @@
 
 #include "job/section.h"
 #include "job/workfile.h"
+#include "reports/path_pass.h"
 #include "reports/printout.h"
 
 namespace qavo::reports {
@@ -28,21 +29,9 @@ void job_header(Printout& out, const job::JobHeader& header, const std::string& 
 // their own and go on in sheets of 34 lines of three.
 void path_table(Printout& out, const std::vector<float>& totals);
 
-// What a section block prints of a recomputed section.
-struct SectionFigures {
-  job::Section section;               // velocity, friction rate and size as recomputed
-  float VelocityPressure = 0;         // in. water
-  float FrictionLoss = 0;             // in. water, over DuctLength + FittingEqLength
-  float MainPressureDrop = 0;         // in. water
-  float BranchPathPressureDrop = 0;   // in. water, as recomputed
-  float PathDropAfter = 0;            // the running path pressure drop after the section
-};
-
-// The lines of one section block, without the empty line after it.
-// path_number is the number of the path the section begins (if it does);
-// starting_drop the path pressure drop a branch starts from.
-std::vector<std::string> section_block_lines(const SectionFigures& figures, int path_number,
-                                             float starting_drop);
+// The lines of one section block as the path pass left the section, without
+// the empty line after it.
+std::vector<std::string> section_block_lines(const SectionResult& result);
 
 // The section-details pages: a page top, then blocks that move whole to the
 // next page when they do not fit above line 60.

@@ -124,6 +124,36 @@ TEST(Printer, PdfHasOnePagePerSheetAndGivesTheLinesBack) {
   if (!std::getenv("QAVO_KEEP_PDF")) fs::remove(out);
 }
 
+TEST(Printer, AWholePrintoutMakesTheSamePdfAsItsLines) {
+  const fs::path by_lines = fs::temp_directory_path() / "qavo_printer_lines.pdf";
+  const fs::path whole = fs::temp_directory_path() / "qavo_printer_whole.pdf";
+  const std::string rule(5, static_cast<char>(196));
+  {
+    Printer printer;
+    printer.to_file(by_lines.string());
+    ASSERT_EQ(printer.open(), "");
+    printer.line(rule + " one");
+    printer.line("");
+    printer.form_feed();
+    printer.line("two");
+    printer.form_feed();
+    ASSERT_EQ(printer.close(), "");
+  }
+  {
+    Printer printer;
+    printer.to_file(whole.string());
+    ASSERT_EQ(printer.open(), "");
+    ASSERT_EQ(printer.write(rule + " one\n\n\ftwo\n\f"), "");
+    ASSERT_EQ(printer.close(), "");
+  }
+  const std::string text = run("pdftotext -layout '" + whole.string() + "' -");
+  EXPECT_EQ(text, run("pdftotext -layout '" + by_lines.string() + "' -"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << text;
+  EXPECT_NE(text.find("\u2500\u2500\u2500\u2500\u2500 one"), std::string::npos) << text;
+  fs::remove(by_lines);
+  fs::remove(whole);
+}
+
 TEST(Printer, PdfPaperAndUnwritableFolder) {
   EXPECT_EQ(paper_from_name("A4"), PaperSize::kA4);
   EXPECT_EQ(paper_from_name("letter"), PaperSize::kLetter);

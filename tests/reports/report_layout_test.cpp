@@ -214,18 +214,23 @@ TEST(PathTable, MoreThanAHundredPathsGoOnInSheetsOfThirtyFourLines) {
   EXPECT_EQ(second.size(), 9u + 34u);
 }
 
-SectionFigures figures(const job::Section& s) {
-  SectionFigures f;
-  f.section = s;
-  f.section.AirFlow = 2000;
-  f.section.ActualFrictionRate = 0.18f;
-  f.section.ActualVelocity = 1432;
-  f.VelocityPressure = 0.128f;
-  f.FrictionLoss = 0.108f;
-  f.MainPressureDrop = 0.27f;
-  f.BranchPathPressureDrop = 0.283f;
-  f.PathDropAfter = 0.27f;
-  return f;
+// A section as the path pass leaves it, with figures of a 16 in. duct at 1432 fpm.
+SectionResult result(const job::Section& s, int path, int take_off = 0, float start = 0) {
+  SectionResult r;
+  r.section = s;
+  r.section.AirFlow = 2000;
+  r.section.ActualFrictionRate = 0.18f;
+  r.section.ActualVelocity = 1432;
+  r.section.BranchPathPressureDrop = 0.283f;
+  r.section.PathPressureDrop = 0.27f;
+  r.drops.VelocityPressure = 0.128f;
+  r.drops.FrictionLoss = 0.108f;
+  r.drops.MainPressureDrop = 0.27f;
+  r.PathNo = path;
+  r.BeginsPath = s.SectionNo == 1 || take_off != 0;
+  r.TakeOffSection = take_off;
+  r.StartDrop = start;
+  return r;
 }
 
 TEST(SectionBlock, EveryKindOfFittingAndTheJunction) {
@@ -236,7 +241,7 @@ TEST(SectionBlock, EveryKindOfFittingAndTheJunction) {
   s.SectionRoughness = 3;
   add_fitting(s, 3, 1, {12, 90, 0, 0, 0}, 0.33f);
   add_fitting(s, 6, 12, {8, 800, 0, 0, 0}, 0.06f, 0.85f);
-  const std::vector<std::string> lines = section_block_lines(figures(s), 1, 0);
+  const std::vector<std::string> lines = section_block_lines(result(s, 1));
   const std::vector<std::string> expected = {
       "  DUCT PATH No. 1 ",
       "    1       Duct     dia 16     3   2000  0.18   1432  0.13  40.0   0.07",
@@ -260,9 +265,9 @@ TEST(SectionBlock, BranchStartAndOverflowingPathTotal) {
   // Section 4 leaves section 2: an empty line, then the path line with its
   // start; a path total of 100 or more overflows "##.##" with "%".
   job::Section s = duct(4, 2, job::kRectangular, 12, 24, 30);
-  SectionFigures f = figures(s);
-  f.PathDropAfter = 123.4f;
-  const std::vector<std::string> lines = section_block_lines(f, 2, 0.283f);
+  SectionResult r = result(s, 2, 2, 0.283f);
+  r.section.PathPressureDrop = 123.4f;
+  const std::vector<std::string> lines = section_block_lines(r);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], "  DUCT PATH No. 2 " + std::string(12, ' ') + "Starting pressure drop from Sect. 2  -      0.28");
@@ -273,7 +278,7 @@ TEST(SectionBlock, BranchStartAndOverflowingPathTotal) {
   // A section that continues its path has no path line; one without length
   // has no friction loss of its own.
   job::Section next = duct(5, 4, job::kRound, 10, 0, 0);
-  const std::vector<std::string> plain = section_block_lines(figures(next), 3, 0);
+  const std::vector<std::string> plain = section_block_lines(result(next, 2));
   ASSERT_EQ(plain.size(), 2u);
   EXPECT_EQ(plain[0].size(), 66u) << plain[0];
 }

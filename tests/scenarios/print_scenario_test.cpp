@@ -1,0 +1,130 @@
+// The printed report and the parts list end to end: a small job entered
+// through the screens, printed in both modes, the printer files compared
+// whole; the screen while printing, and what happens when there is nothing
+// to print or the printer cannot be used.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "scenario.h"
+
+namespace qavo::scenarios {
+namespace {
+
+// A job with its header filled in, then two paths:
+// 1: Constant Velocity 1500 fpm, round, 2000 cfm, 40 ft; 20 ft equivalent
+//    length, C .5, .05 in. direct drop, an elbow 3.01 and a diverging wye
+//    6.12 (its branch leaves here);
+// 2: rectangular, 1200 cfm, 30 ft, narrow side 12 in.;
+// 3: a new path from section 1, round, 800 cfm, 25 ft, a perforated plate 7.08;
+// 4: the same as 3 over 15 ft, continuing path 2.
+const std::string kJob =
+    "1{Enter}y{Enter}Office Tower{Enter}J-42{Enter}12/22/26{Enter}1{Enter}01/05/27{Enter}A. Smith{Enter}"
+    "Acme HVAC{Enter}1 Main St{Enter}Springfield{Enter}IL{Enter}62701{Enter}{Enter}{Esc}A{Enter}"
+    "2{Enter}1500{Enter}{Enter}1{Enter}2000{Enter}40{Enter}1{Enter}20{Enter}{Enter}2{Enter}.5{Enter}{Enter}"
+    "3{Enter}.05{Enter}{Enter}4{Enter}3.01{Enter}12{Enter}90{Enter}{Enter}y{Enter}6.12{Enter}8{Enter}"
+    "800{Enter}0{Enter}{Enter}{Enter}{Enter}{Enter}A{Enter}{Enter}{Enter}"
+    "{F4}2{Enter}1200{Enter}30{Enter}{Esc}12{Enter}{Enter}A{Enter}{Enter}y{Enter}1{Enter}"
+    "{F4}1{Enter}800{Enter}25{Enter}4{Enter}7.08{Enter}.06{Enter}.5{Enter}.5{Enter}{Enter}{Enter}{Enter}"
+    "{Enter}A{Enter}{Enter}{Enter}"
+    "800{Enter}15{Enter}4{Enter}7.08{Enter}.06{Enter}.5{Enter}.5{Enter}{Enter}{Enter}{Enter}{Enter}"
+    "A{Enter}n{Enter}";
+
+std::string work_file(const std::filesystem::path& folder) {
+  RunResult files;
+  files.folder = folder;
+  return files.file("WORKFILE.DAT");
+}
+
+std::filesystem::path job_folder(const std::string& name) {
+  const std::filesystem::path folder = fresh_folder(name);
+  const RunResult entry = run_qavo(folder, kJob);
+  EXPECT_EQ(entry.status, 0) << entry.stderr_text;
+  EXPECT_NE(entry.file("WORKFILE.DAT").size(), 0u);
+  return folder;
+}
+
+TEST(PrintScenario, ReportAndPartsListOfASmallJob) {
+  const std::filesystem::path folder = job_folder("print_golden");
+  // The report to QAVO.PRN in the job's folder, the parts list to a file named.
+  const RunResult report = run_qavo(folder, "4{Enter}{Snap}");
+  ASSERT_EQ(report.status, 0) << report.stderr_text;
+  EXPECT_EQ(compare_with_golden("print_report.prn", report.file("QAVO.PRN")), "");
+  EXPECT_NE(report.screen(0).find("Select ?"), std::string::npos) << "back at the main menu";
+
+  const std::string work_before = report.file("WORKFILE.DAT");
+  const RunResult parts = run_qavo(folder, "5{Enter}", {"--printer", "parts.prn"});
+  ASSERT_EQ(parts.status, 0) << parts.stderr_text;
+  EXPECT_EQ(compare_with_golden("print_parts_list.prn", parts.file("parts.prn")), "");
+  EXPECT_EQ(parts.file("WORKFILE.DAT"), work_before) << "the parts list writes nothing";
+  EXPECT_EQ(parts.file("QAVO.PRN"), report.file("QAVO.PRN")) << "nothing else printed";
+}
+
+TEST(PrintScenario, TheReportRefreshesTheStoredPathDrops) {
+  const std::filesystem::path folder = job_folder("print_refresh");
+  // Section 3's stored path drop is spoilt; the report's path pass writes it
+  // again from the recomputation.
+  ASSERT_EQ(run_qavo(folder, "4{Enter}", {"--printer", "first.prn"}).status, 0);
+  std::string work = work_file(folder);
+  const std::string refreshed = record(work, 12);
+  work.replace(11 * 96, 7, " 9.999 ");
+  std::ofstream(folder / "WORKFILE.DAT", std::ios::binary) << work;
+  const RunResult run = run_qavo(folder, "4{Enter}", {"--printer", "report.prn"});
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(record(run.file("WORKFILE.DAT"), 12), refreshed);
+  EXPECT_EQ(run.file("report.prn"), run.file("first.prn"));
+  EXPECT_EQ(run.file("report.prn").find("9.99"), std::string::npos);
+}
+
+TEST(PrintScenario, NothingToPrint) {
+  // A job without sections: "No Data!" on row 13, nothing printed.
+  // The job inputs are accepted and the machine goes off in section entry.
+  const std::filesystem::path folder = fresh_folder("print_no_data");
+  ASSERT_EQ(run_qavo(folder, "1{Enter}y{Enter}{Esc}{Enter}{Esc}A{Enter}").status, 0);
+  for (const char* choice : {"4", "5"}) {
+    const RunResult run = run_qavo(folder, std::string(choice) + "{Enter}{Snap}");
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_NE(screen_text(run.screen(0), 13, 1, 80).find("No Data!"), std::string::npos)
+        << choice << "\n" << run.screen(0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "QAVO.PRN")) << choice;
+  }
+}
+
+TEST(PrintScenario, APrinterThatCannotBeUsedIsAMessageAndTheProgramGoesOn) {
+  const std::filesystem::path folder = job_folder("print_failing");
+  struct Case {
+    const char* choice;
+    std::vector<std::string> args;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"4", {"--printer", (folder / "no such folder" / "x.prn").string()}, "** Printing Inputs and Outputs **"},
+      {"5", {"--print-command", "exit 3"}, "** Printing Parts List **"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = run_qavo(folder, std::string(c.choice) + "{Enter}{Snap} {Snap}", c.args);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.screen_count(), 3u);
+    // The title stays on row 13 while the message asks for a key.
+    EXPECT_NE(run.screen(0).find(c.title), std::string::npos) << run.screen(0);
+    EXPECT_NE(run.screen(0).find("Cannot print - "), std::string::npos) << run.screen(0);
+    EXPECT_NE(run.screen(1).find("Select ?"), std::string::npos) << "the main menu again";
+  }
+}
+
+TEST(PrintScenario, ASectionWithoutItsPreviousSectionStopsTheReport) {
+  const std::filesystem::path folder = job_folder("print_no_previous");
+  std::string work = work_file(folder);
+  work.replace(15 * 96 + 11, 4, "   0");  // section 4 loses its previous section
+  std::ofstream(folder / "WORKFILE.DAT", std::ios::binary) << work;
+  const RunResult run = run_qavo(folder, "4{Enter}{Snap}", {"--printer", "report.prn"});
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_NE(run.screen(0).find("Previous section number missing for Section 4!"), std::string::npos)
+      << run.screen(0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "report.prn")) << "no report in part";
+}
+
+}  // namespace
+}  // namespace qavo::scenarios
