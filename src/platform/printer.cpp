@@ -52,7 +52,7 @@ void Printer::line(const std::string& text) {
 }
 
 std::string Printer::write(const std::string& text) {
-  if (pdf_open_) {
+  if (collecting_) {
     std::string line;
     for (const char c : text) {
       if (c == '\n') {

@@ -306,4 +306,13 @@ void PartsList::finish() {
   out_.form_feed();
 }
 
+Printout parts_list_printout(const job::WorkFile& work, int LastSectionNo,
+                             const fittings::ScreensData* screens) {
+  Printout out;
+  PartsList list(out, screens);
+  for (int S = 1; S <= LastSectionNo; ++S) list.section(work.read_section(S));
+  list.finish();
+  return out;
+}
+
 }  // namespace qavo::reports

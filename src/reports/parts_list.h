@@ -13,6 +13,7 @@
 
 #include "fittings/screens_data.h"
 #include "job/section.h"
+#include "job/workfile.h"
 #include "reports/printout.h"
 
 namespace qavo::reports {
@@ -109,5 +110,9 @@ class PartsList {
   int counter_ = 0;
   int path_ = 1;
 };
+
+// The parts list of the sections stored in the work file (1..LastSectionNo).
+Printout parts_list_printout(const job::WorkFile& work, int LastSectionNo,
+                             const fittings::ScreensData* screens);
 
 }  // namespace qavo::reports

@@ -1,7 +1,6 @@
 #include "reports/print_runs.h"
 
 #include <string>
-#include <vector>
 
 #include "fittings/screens_data.h"
 #include "job/workfile.h"
@@ -67,7 +66,6 @@ PrintEnd print_report(shell::SharedContext& ctx, shell::FieldRequest& request) {
   job::JobHeader header;
   if (!start_run(ctx, request, work, header)) return PrintEnd::kKeepScreen;
   show_title(ctx, request, "** Printing Inputs and Outputs **");
-  const float first_air_flow = work.read_section(1).AirFlow;
   const PathPass pass = path_pass(work);
   work.close();
   if (pass.stop != PassStop::kEnd) {
@@ -77,17 +75,7 @@ PrintEnd print_report(shell::SharedContext& ctx, shell::FieldRequest& request) {
     return PrintEnd::kRedrawMenu;
   }
 
-  Printout out;
-  out.banner();
-  job_header(out, header, ctx.JobFileName, first_air_flow);
-  std::vector<float> totals;
-  totals.reserve(pass.paths.size());
-  for (const PathTotal& path : pass.paths) totals.push_back(path.Total);
-  path_table(out, totals);
-  SectionPages pages(out);
-  for (const SectionResult& result : pass.sections) pages.block(section_block_lines(result));
-  pages.finish();
-  send_to_printer(ctx, request, out);
+  send_to_printer(ctx, request, report_printout(pass, header, ctx.JobFileName));
   return PrintEnd::kRedrawMenu;
 }
 
@@ -101,10 +89,7 @@ PrintEnd print_parts_list(shell::SharedContext& ctx, shell::FieldRequest& reques
   const std::filesystem::path screens_file = shell::find_data_file(ctx, "SCREENS.DAT");
   const bool have_screens = !screens_file.empty() && screens.load(screens_file.string()).empty();
 
-  Printout out;
-  PartsList list(out, have_screens ? &screens : nullptr);
-  for (int S = 1; S <= header.LastSectionNo; ++S) list.section(work.read_section(S));
-  list.finish();
+  const Printout out = parts_list_printout(work, header.LastSectionNo, have_screens ? &screens : nullptr);
   work.close();
   send_to_printer(ctx, request, out);
   return PrintEnd::kRedrawMenu;

@@ -262,4 +262,19 @@ void SectionPages::finish() {
   out_.form_feed();
 }
 
+Printout report_printout(const PathPass& pass, const job::JobHeader& header,
+                         const std::string& job_file_name) {
+  Printout out;
+  out.banner();
+  job_header(out, header, job_file_name, pass.sections.empty() ? 0.0f : pass.sections.front().section.AirFlow);
+  std::vector<float> totals;
+  totals.reserve(pass.paths.size());
+  for (const PathTotal& path : pass.paths) totals.push_back(path.Total);
+  path_table(out, totals);
+  SectionPages pages(out);
+  for (const SectionResult& result : pass.sections) pages.block(section_block_lines(result));
+  pages.finish();
+  return out;
+}
+
 }  // namespace qavo::reports

@@ -51,4 +51,9 @@ class SectionPages {
   int counter_ = 0;
 };
 
+// The whole report of a job whose path pass ended (pass.stop is kEnd):
+// banner, job header, path table and section pages.
+Printout report_printout(const PathPass& pass, const job::JobHeader& header,
+                         const std::string& job_file_name);
+
 }  // namespace qavo::reports
