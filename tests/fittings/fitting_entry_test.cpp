@@ -17,6 +17,7 @@
 #include "shell/panels.h"
 #include "shell/screen_ops.h"
 #include "shell/shell_fixture.h"
+#include "support/temp_folder.h"
 
 namespace qavo::fittings {
 namespace {
@@ -90,11 +91,9 @@ std::string number_of(const job::FittingSlot& slot) {
 struct EntryRun {
   explicit EntryRun(EntryMode entry_mode = EntryMode::kNew, bool with_screens = true)
       : mode(entry_mode) {
-    folder = fs::temp_directory_path() /
-             ("qavo_fitting_entry_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = qavo::test_support::fresh_temp_folder(
+        std::string("fitting_entry_") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     if (with_screens) std::ofstream(folder / "SCREENS.DAT", std::ios::binary) << fixture_screens();
     m.machine.data_dir = folder;
     shell::clear_screen(ctx());

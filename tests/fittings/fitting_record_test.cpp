@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "fittings/screens_data.h"
 #include "job/workfile.h"
+#include "support/temp_folder.h"
 
 namespace qavo::fittings {
 namespace {
@@ -37,9 +38,7 @@ std::string fractional_value(const ValueField& field) {
 TEST(FittingRecord, FractionalValuesOfEveryValueScreenReadBackAsTyped) {
   ScreensData screens;
   ASSERT_EQ(screens.load(std::string(QAVO_DATA_DIR) + "/SCREENS.DAT"), "");
-  const fs::path folder = fs::path(testing::TempDir()) / "fitting_record";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = qavo::test_support::fresh_temp_folder("fitting_record");
   job::WorkFile work;
   ASSERT_EQ(work.open(folder), "");
 

@@ -13,6 +13,7 @@
 #include "base/mbf.h"
 #include "fittings/fittings_data.h"
 #include "fittings/fittings_file_writer.h"
+#include "support/temp_folder.h"
 
 namespace qavo::fittings {
 namespace {
@@ -196,8 +197,7 @@ TEST(FittingsData, ViewsOfOneRecord) {
 }
 
 TEST(FittingsData, LoadsFileFromDisk) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("qavo_fittings_" + std::to_string(::getpid()) + ".dat");
+  const auto path = qavo::test_support::temp_path("fittings.dat");
   {
     const std::string bytes = build_fittings_file({labelled(13)});
     std::ofstream out(path, std::ios::binary);

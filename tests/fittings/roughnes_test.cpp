@@ -11,6 +11,7 @@
 #include "shell/panels.h"
 #include "shell/screen_ops.h"
 #include "shell/shell_fixture.h"
+#include "support/temp_folder.h"
 
 namespace qavo::fittings {
 namespace {
@@ -130,9 +131,7 @@ TEST(Roughnes, ACompressionOf100IsKeptAndStoredWithoutShiftingAField) {
   d.run("6{Enter}{Enter}");
   EXPECT_EQ(d.compression, 100);
 
-  const fs::path folder = fs::temp_directory_path() / "qavo_roughnes_compression";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = qavo::test_support::fresh_temp_folder("roughnes_compression");
   job::WorkFile work;
   ASSERT_EQ(work.open(folder), "");
   job::Section section;

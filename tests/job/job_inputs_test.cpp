@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "shell/shell_fixture.h"
+#include "support/temp_folder.h"
 
 namespace qavo::job {
 namespace {
@@ -16,9 +17,7 @@ using shell::testing::text_at;
 class JobInputsReview : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / "qavo_job_inputs_review";
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = qavo::test_support::fresh_temp_folder("job_inputs_review");
     ASSERT_EQ(work_.open(folder_), "");
     JobHeader h;
     // Stored as the screens store them: right-justified in the field width.
@@ -77,9 +76,7 @@ namespace qavo::job {
 namespace {
 
 TEST(JobInputsFailure, AWorkFileThatCannotBeWrittenIsAMessageAndBackToTheMenu) {
-  const fs::path folder = fs::temp_directory_path() / "qavo_job_inputs_full_disk";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = qavo::test_support::fresh_temp_folder("job_inputs_full_disk");
   fs::create_symlink("/dev/full", folder / kWorkFileName);
   WorkFile work;
   ASSERT_EQ(work.open(folder), "");

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace qavo::job {
 namespace {
 
@@ -18,21 +20,7 @@ namespace fs = std::filesystem;
 
 const std::string kBlank(kRecordLength, ' ');
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qavo-renumber-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using qavo::test_support::TempFolder;
 
 std::string file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

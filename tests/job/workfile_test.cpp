@@ -9,27 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace qavo::job {
 namespace {
 
 namespace fs = std::filesystem;
 
 // A fresh folder for each test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qavo-workfile-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using qavo::test_support::TempFolder;
 
 class WorkFileTest : public ::testing::Test {
  protected:
@@ -520,7 +508,7 @@ TEST_F(WorkFileTest, TextWhereANumberBelongsReadsAsZero) {
 
 TEST(WorkFileFailures, MissingFolderGivesErrorTextsNotAnAbort) {
   WorkFile work;
-  EXPECT_NE(work.open(fs::temp_directory_path() / "qavo-no-such-folder" / "deeper"), "");
+  EXPECT_NE(work.open(qavo::test_support::temp_path("no-such-folder") / "deeper"), "");
   EXPECT_FALSE(work.is_open());
   EXPECT_NE(work.write_section(sample_section(1)), "");
   EXPECT_NE(work.write_record3(sample_header()), "");

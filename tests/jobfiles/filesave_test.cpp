@@ -15,6 +15,7 @@
 
 #include "platform/script.h"
 #include "shell/context.h"
+#include "support/temp_folder.h"
 
 namespace qavo::jobfiles {
 namespace {
@@ -51,8 +52,7 @@ std::string text_at(const platform::Screen& screen, int row, int col, int len) {
 }
 
 TEST(FileSave, EmptyListIsShownBeforeTheFiveSecondPause) {
-  const fs::path folder = fs::temp_directory_path() / ("qavo-filesave-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const fs::path folder = qavo::test_support::fresh_temp_folder("filesave");
   fs::create_directories(folder / "b");
   std::ofstream(folder / "b" / "JOB1.DTA", std::ios::binary) << std::string(4 * 96, ' ');
 
@@ -92,7 +92,7 @@ std::string job(int sections, char fill) {
 // bytes) cannot be written, whether as a job file or as the work file. Both
 // old files must stay as they were, with nothing left beside them.
 TEST(FileSave, AFullDiskLeavesTheOldJobFileAndTheWorkFile) {
-  const fs::path folder = fs::temp_directory_path() / ("qavo-filesave-full-" + std::to_string(::getpid()));
+  const fs::path folder = qavo::test_support::temp_path("filesave-full");
   struct Case {
     const char* what;
     const char* keys;

@@ -6,17 +6,14 @@
 
 #include <fstream>
 
+#include "support/temp_folder.h"
+
 namespace qavo::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path fresh(const std::string& name) {
-  const fs::path p = fs::temp_directory_path() / ("qavo_dosfiles_" + name);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
+fs::path fresh(const std::string& name) { return qavo::test_support::fresh_temp_folder("dosfiles_" + name); }
 
 TEST(RecordFile, CreatedEmptyReadsBlanksAndWritesInPlace) {
   const fs::path dir = fresh("records");

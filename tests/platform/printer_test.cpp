@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace qavo::platform {
 namespace {
 
@@ -21,7 +23,7 @@ std::string slurp(const fs::path& p) {
 }
 
 TEST(Printer, FileGetsUtf8LinesAndFormFeeds) {
-  const fs::path out = fs::temp_directory_path() / "qavo_printer_test.prn";
+  const fs::path out = qavo::test_support::temp_path("printer_test.prn");
   fs::remove(out);
   Printer printer;
   printer.to_file(out.string());
@@ -34,7 +36,7 @@ TEST(Printer, FileGetsUtf8LinesAndFormFeeds) {
 }
 
 TEST(Printer, AWholePrintoutKeepsItsLineEndsAndFormFeeds) {
-  const fs::path out = fs::temp_directory_path() / "qavo_printer_write.prn";
+  const fs::path out = qavo::test_support::temp_path("printer_write.prn");
   fs::remove(out);
   Printer printer;
   EXPECT_NE(printer.write("x\n"), "") << "not open";
@@ -53,7 +55,7 @@ TEST(Printer, AWholePrintoutKeepsItsLineEndsAndFormFeeds) {
 }
 
 TEST(Printer, CommandGetsTheBytesAndFailuresAreReported) {
-  const fs::path out = fs::temp_directory_path() / "qavo_printer_cmd.prn";
+  const fs::path out = qavo::test_support::temp_path("printer_cmd.prn");
   fs::remove(out);
   Printer printer;
   printer.to_command("cat > " + out.string());
@@ -87,7 +89,7 @@ std::string run(const std::string& command) {
 // the printer put it, the box-drawing characters kept; printing again
 // replaces the document instead of adding to it.
 TEST(Printer, PdfHasOnePagePerSheetAndGivesTheLinesBack) {
-  const fs::path out = fs::temp_directory_path() / "qavo_printer_test.pdf";
+  const fs::path out = qavo::test_support::temp_path("printer_test.pdf");
   fs::remove(out);
   const std::string box(1, static_cast<char>(218));
   const std::string bar(3, static_cast<char>(196));
@@ -157,7 +159,7 @@ TEST(Printer, AWholePrintoutMakesTheSamePdfAsItsLines) {
 TEST(Printer, PdfPaperAndUnwritableFolder) {
   EXPECT_EQ(paper_from_name("A4"), PaperSize::kA4);
   EXPECT_EQ(paper_from_name("letter"), PaperSize::kLetter);
-  const fs::path out = fs::temp_directory_path() / "qavo_printer_a4.pdf";
+  const fs::path out = qavo::test_support::temp_path("printer_a4.pdf");
   Printer printer;
   printer.to_file(out.string());
   printer.set_paper(PaperSize::kA4);

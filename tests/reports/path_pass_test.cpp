@@ -15,6 +15,7 @@
 #include <string>
 
 #include "sizing/air_friction.h"
+#include "support/temp_folder.h"
 
 namespace qavo::reports {
 namespace {
@@ -24,9 +25,7 @@ namespace fs = std::filesystem;
 class PathPassTest : public ::testing::Test {
  public:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qavo-pass-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = qavo::test_support::fresh_temp_folder("pass");
     ASSERT_EQ(work_.open(folder_), "");
   }
   void TearDown() override {

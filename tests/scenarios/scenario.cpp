@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_folder.h"
+
 namespace qavo::scenarios {
 
 namespace fs = std::filesystem;
@@ -71,10 +73,7 @@ std::string screen_text(const std::string& screen, int row, int col, int len) {
 std::string RunResult::file(const std::string& name) const { return slurp(folder / name); }
 
 fs::path fresh_folder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("qavo_scenario_" + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
+  return qavo::test_support::fresh_temp_folder("scenario_" + name);
 }
 
 RunResult run_qavo(const fs::path& folder, const std::string& script,

@@ -4,14 +4,15 @@
 
 #include <fstream>
 
+#include "support/temp_folder.h"
+
 namespace qavo::shell {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(DataFiles, FoundInTheirOrderOfPlaces) {
-  const fs::path root = fs::temp_directory_path() / "qavo_data_places";
-  fs::remove_all(root);
+  const fs::path root = qavo::test_support::temp_path("data_places");
   for (const char* dir : {"work", "prefix/bin", "prefix/share/qavo", "configured", "named"})
     fs::create_directories(root / dir);
   Machine m;

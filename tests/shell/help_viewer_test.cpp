@@ -8,6 +8,7 @@
 #include "shell/inputs.h"
 #include "shell/message_file.h"
 #include "shell_fixture.h"
+#include "support/temp_folder.h"
 
 namespace qavo::shell {
 namespace {
@@ -25,9 +26,8 @@ std::vector<std::string> numbered_lines(int count) {
 class HelpViewer : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qavo_help_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
+    dir_ = qavo::test_support::fresh_temp_folder(
+        std::string("help_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override { fs::remove_all(dir_); }
 

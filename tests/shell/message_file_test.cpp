@@ -12,6 +12,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/temp_folder.h"
+
 namespace qavo::shell {
 namespace {
 
@@ -21,11 +23,8 @@ using Lines = std::vector<std::string>;
 class MessageFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qavo_msg_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = qavo::test_support::fresh_temp_folder(
+        std::string("msg_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "shell/shell_fixture.h"
+#include "support/temp_folder.h"
 
 namespace qavo::sizing {
 namespace {
@@ -26,10 +27,7 @@ constexpr float kPi = 3.14159f;
 const std::string kKeepRoundValues = "{Enter}{Enter}{Esc}{Enter}";
 
 fs::path fresh(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("qavo_section_entry_" + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
+  return qavo::test_support::fresh_temp_folder("section_entry_" + name);
 }
 
 job::Section round_section(int S, float path) {

@@ -17,6 +17,7 @@
 #include "fittings/fittings_data.h"
 #include "fittings/screens_data.h"
 #include "fittings_sources.h"
+#include "support/temp_folder.h"
 
 namespace qavo::fittings {
 namespace {
@@ -344,8 +345,8 @@ TEST(FittingSources, MalformedScreensAreRefusedWithFileAndLine) {
 }
 
 TEST(FittingSources, CompilerExitsNonZeroOnAMalformedSource) {
-  const std::string dir = ::testing::TempDir() + "/qavo_bad_sources";
-  (void)std::system(("rm -rf " + dir + " && mkdir -p " + dir + "/f " + dir + "/s").c_str());
+  const std::string dir = qavo::test_support::fresh_temp_folder("bad_sources").string();
+  (void)std::system(("mkdir -p " + dir + "/f " + dir + "/s").c_str());
   {
     std::ofstream f(dir + "/f/bad.txt");
     f << "# a table whose row is short\ntable 3.01\nsource S\ncode 1\naxis1 21 r/D : .5 1\nrow .2\nend\n";

@@ -12,6 +12,8 @@
 
 #include "shell/message_file.h"
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,11 +58,8 @@ TEST(CompiledMessages, EveryHelpNumberHasATextThatFitsTheScreen) {
 class MessageCompiler : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qavo_msgc_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = qavo::test_support::fresh_temp_folder(
+        std::string("msgc_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     output_ = dir_ / "QAVO.MSG";
   }
   void TearDown() override { fs::remove_all(dir_); }
