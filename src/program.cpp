@@ -17,7 +17,10 @@
 #include "menu/main_program.h"
 #include "platform/atomic_file.h"
 #include "reports/exports.h"
+#include "reports/parts_list.h"
 #include "reports/path_pass.h"
+#include "reports/report.h"
+#include "fittings/screens_data.h"
 #include "reports/print.h"
 #include "job/workfile.h"
 #include "platform/script.h"
@@ -320,10 +323,6 @@ int run_exports(const Options& options) {
   job::WorkFile work;
   if (const std::string error = work.open_existing_read_only(job_path); !error.empty())
     return export_error("cannot read the job " + job_path.string() + " - " + error);
-  // The printed outputs are built on the report's own pages, which are not
-  // in this build yet: say so rather than write nothing.
-  if (!options.report_out.empty() || !options.parts_list_out.empty())
-    return export_error("--report and --parts-list are not available in this version yet");
   const reports::PathPass pass = reports::path_pass(work, reports::Refresh::kReadOnly);
   if (pass.stop == reports::PassStop::kNoSections)
     return export_error(job_path.string() + ": the job has no sections");
@@ -340,6 +339,34 @@ int run_exports(const Options& options) {
   if (!options.csv_paths_out.empty()) {
     if (const std::string error = write(options.csv_paths_out, reports::paths_csv(pass, balance));
         !error.empty())
+      return export_error(error);
+  }
+  // The printed outputs as the printer would have them, each file made whole.
+  auto print = [&machine](const std::string& path, const reports::Printout& printout) {
+    platform::Printer printer;
+    printer.to_file(path);
+    printer.replace_whole_file(true);
+    printer.set_paper(machine->printer.paper());
+    std::string error = printer.open();
+    if (error.empty()) error = printer.write(printout.text());
+    const std::string closing = printer.close();
+    return error.empty() ? closing : error;
+  };
+  if (!options.report_out.empty()) {
+    const job::JobHeader header = work.read_header();
+    if (const std::string error =
+            print(options.report_out, reports::report_printout(pass, header, header.JobFileName));
+        !error.empty())
+      return export_error(error);
+  }
+  if (!options.parts_list_out.empty()) {
+    shell::SharedContext ctx(*machine);
+    fittings::ScreensData screens;
+    const std::filesystem::path screens_file = shell::find_data_file(ctx, "SCREENS.DAT");
+    const bool have_screens = !screens_file.empty() && screens.load(screens_file.string()).empty();
+    const reports::Printout printout = reports::parts_list_printout(
+        work, pass.LastSectionNo, have_screens ? &screens : nullptr);
+    if (const std::string error = print(options.parts_list_out, printout); !error.empty())
       return export_error(error);
   }
   if (options.summary) std::cout << reports::design_summary(pass, balance) << std::flush;

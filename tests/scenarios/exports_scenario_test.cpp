@@ -2,6 +2,7 @@
 // design summary, read back and compared with what section entry stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,9 +31,10 @@ struct Command {
   std::string out, err;
 };
 
-Command run_exports(const fs::path& folder, const std::string& args) {
-  const std::string command = "cd '" + folder.string() + "' && '" + QAVO_BINARY + "' " + args +
-                              " > stdout.out 2> stderr.out";
+// A shell command in folder, its output and status.
+Command run_in(const fs::path& folder, const std::string& shell_command) {
+  const std::string command =
+      "cd '" + folder.string() + "' && { " + shell_command + "; } > stdout.out 2> stderr.out";
   const int rc = std::system(command.c_str());
   Command c{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", ""};
   std::ifstream out(folder / "stdout.out"), err(folder / "stderr.out");
@@ -42,6 +44,10 @@ Command run_exports(const fs::path& folder, const std::string& args) {
   c.out = o.str();
   c.err = e.str();
   return c;
+}
+
+Command run_exports(const fs::path& folder, const std::string& args) {
+  return run_in(folder, "'" + std::string(QAVO_BINARY) + "' " + args);
 }
 
 std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
@@ -116,6 +122,46 @@ TEST(ExportsScenario, CsvAndSummaryAgreeWithTheStoredJob) {
   const Command from_file = run_exports(folder, "--job JOB1.DTA --csv again.csv");
   ASSERT_EQ(from_file.status, 0) << from_file.err;
   EXPECT_EQ(job.file("again.csv"), job.file("sections.csv"));
+}
+
+// The exported report and parts list are what the menu prints, to the byte;
+// as PDF they are one page a sheet, the text read back column for column.
+TEST(ExportsScenario, ReportAndPartsListAsTheMenuPrintsThem) {
+  const fs::path folder = fresh_folder("exports_printed");
+  ASSERT_EQ(run_qavo(folder, kThreeSectionsAndABranch).status, 0);
+  ASSERT_EQ(run_qavo(folder, "4{Enter}", {"--printer", "menu-report.prn"}).status, 0);
+  ASSERT_EQ(run_qavo(folder, "5{Enter}", {"--printer", "menu-parts.prn"}).status, 0);
+  const RunResult files = run_qavo(folder, "");
+  const std::string menu_report = files.file("menu-report.prn");
+  ASSERT_NE(menu_report.find("page"), std::string::npos);
+
+  const Command c = run_exports(folder, "--report report.prn --parts-list=parts.prn --report "
+                                        "report.pdf --paper a4");
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(files.file("report.prn"), "") << "the later --report wins";
+  ASSERT_EQ(run_exports(folder, "--report report.prn --parts-list parts.prn").status, 0);
+  EXPECT_EQ(files.file("report.prn"), menu_report);
+  EXPECT_EQ(files.file("parts.prn"), files.file("menu-parts.prn"));
+
+  const Command info = run_in(folder, "pdfinfo report.pdf");
+  const std::size_t sheets =
+      static_cast<std::size_t>(std::count(menu_report.begin(), menu_report.end(), '\f'));
+  EXPECT_NE(info.out.find("Pages:           " + std::to_string(sheets)), std::string::npos)
+      << info.out;
+  EXPECT_NE(info.out.find("595.28 x 841.89"), std::string::npos) << "A4 as asked";
+  const Command text =
+      run_in(folder, "pdftotext -layout -fixed 6.02 report.pdf -");
+  // Every printed line comes back from the PDF, nine columns in.
+  std::istringstream printed(menu_report);
+  int lines = 0;
+  for (std::string line; std::getline(printed, line);) {
+    std::erase(line, '\f');
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.empty()) continue;
+    ++lines;
+    EXPECT_NE(text.out.find(std::string(9, ' ') + line), std::string::npos) << line;
+  }
+  EXPECT_GT(lines, 20);
 }
 
 TEST(ExportsScenario, NoJobNoFile) {
