@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -73,14 +74,25 @@ std::string Printer::write(const std::string& text) {
   std::string converted;
   if (!piped_) {
     // Line ends and form feeds are the printer's own; the rest is CP437.
-    converted.reserve(text.size() + text.size() / 4);
-    for (const char c : text) {
-      const auto byte = static_cast<std::uint8_t>(c);
-      if (c == '\n' || c == '\f' || (byte >= 32 && byte < 127))
-        converted += c;
-      else
-        append_utf8(converted, cp437_to_unicode(byte));
+    // Plain ASCII runs are copied whole, the other bytes through a table.
+    static const std::array<std::string, 256> utf8 = [] {
+      std::array<std::string, 256> table;
+      for (int b = 0; b < 256; ++b) append_utf8(table[static_cast<std::size_t>(b)],
+                                                 cp437_to_unicode(static_cast<std::uint8_t>(b)));
+      table['\n'] = "\n";
+      table['\f'] = "\f";
+      return table;
+    }();
+    converted.reserve(text.size() + text.size() / 2);
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<std::uint8_t>(text[i]);
+      if ((byte >= 32 && byte < 127) || byte == '\n') continue;
+      converted.append(text, run, i - run);
+      converted += utf8[byte];
+      run = i + 1;
     }
+    converted.append(text, run, std::string::npos);
   }
   const std::string& out = piped_ ? text : converted;
   if (std::fwrite(out.data(), 1, out.size(), out_) != out.size())

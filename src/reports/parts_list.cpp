@@ -306,13 +306,18 @@ void PartsList::finish() {
   out_.form_feed();
 }
 
-Printout parts_list_printout(const job::WorkFile& work, int LastSectionNo,
-                             const fittings::ScreensData* screens) {
-  Printout out;
+std::string parts_list_printout(const job::WorkFile& work, int LastSectionNo,
+                                const fittings::ScreensData* screens, Printout& out) {
   PartsList list(out, screens);
-  for (int S = 1; S <= LastSectionNo; ++S) list.section(work.read_section(S));
+  for (int S = 1; S <= LastSectionNo; ++S) {
+    const std::optional<job::Section> section = work.read_whole_section(S);
+    // A list with a section read as zeros would order the wrong parts.
+    if (!section)
+      return "Section" + base::number_text(static_cast<float>(S)) + " cannot be read back from the work file!";
+    list.section(*section);
+  }
   list.finish();
-  return out;
+  return "";
 }
 
 }  // namespace qavo::reports

@@ -111,8 +111,10 @@ class PartsList {
   int path_ = 1;
 };
 
-// The parts list of the sections stored in the work file (1..LastSectionNo).
-Printout parts_list_printout(const job::WorkFile& work, int LastSectionNo,
-                             const fittings::ScreensData* screens);
+// The parts list of the sections stored in the work file (1..LastSectionNo)
+// into out. A section whose records cannot be read back as written stops the
+// list: the message naming it is returned ("" when the list is complete).
+std::string parts_list_printout(const job::WorkFile& work, int LastSectionNo,
+                                const fittings::ScreensData* screens, Printout& out);
 
 }  // namespace qavo::reports

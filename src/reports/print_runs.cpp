@@ -89,8 +89,15 @@ PrintEnd print_parts_list(shell::SharedContext& ctx, shell::FieldRequest& reques
   const std::filesystem::path screens_file = shell::find_data_file(ctx, "SCREENS.DAT");
   const bool have_screens = !screens_file.empty() && screens.load(screens_file.string()).empty();
 
-  const Printout out = parts_list_printout(work, header.LastSectionNo, have_screens ? &screens : nullptr);
+  Printout out;
+  const std::string error =
+      parts_list_printout(work, header.LastSectionNo, have_screens ? &screens : nullptr, out);
   work.close();
+  if (!error.empty()) {
+    request.MessageRow = kMessageRow;
+    shell::show_message(ctx, request, error);
+    return PrintEnd::kRedrawMenu;
+  }
   send_to_printer(ctx, request, out);
   return PrintEnd::kRedrawMenu;
 }

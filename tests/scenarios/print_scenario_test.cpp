@@ -114,7 +114,7 @@ TEST(PrintScenario, APrinterThatCannotBeUsedIsAMessageAndTheProgramGoesOn) {
   }
 }
 
-TEST(PrintScenario, ASectionWithoutItsPreviousSectionStopsTheReport) {
+TEST(PrintScenario, ADamagedJobIsAMessageAndNothingIsPrinted) {
   const std::filesystem::path folder = job_folder("print_no_previous");
   std::string work = work_file(folder);
   work.replace(15 * 96 + 11, 4, "   0");  // section 4 loses its previous section
@@ -124,6 +124,15 @@ TEST(PrintScenario, ASectionWithoutItsPreviousSectionStopsTheReport) {
   EXPECT_NE(run.screen(0).find("Previous section number missing for Section 4!"), std::string::npos)
       << run.screen(0);
   EXPECT_FALSE(std::filesystem::exists(folder / "report.prn")) << "no report in part";
+
+  // A section record that cannot be read back stops the parts list too.
+  work.replace(7 * 96 + 17, 7, "  12x4 ");  // section 2's air flow
+  std::ofstream(folder / "WORKFILE.DAT", std::ios::binary) << work;
+  const RunResult parts = run_qavo(folder, "5{Enter}{Snap}", {"--printer", "parts.prn"});
+  ASSERT_EQ(parts.status, 0) << parts.stderr_text;
+  EXPECT_NE(parts.screen(0).find("Section 2 cannot be read back from the work file!"), std::string::npos)
+      << parts.screen(0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "parts.prn"));
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Speed of "4) Print Inputs and Outputs" and "5) Print Parts List" on a
+// 999-section job with six numbered fittings a section: the whole menu
+// function as the engineer waits for it, the path pass that refreshes every
+// record (report), SCREENS.DAT read for the value prompts (parts list), the
+// pages built and written to a printer file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "job_999.h"
+#include "platform/script.h"
+#include "reports/print.h"
+#include "shell/context.h"
+
+namespace {
+
+using namespace qavo;
+
+void run(benchmark::State& state, reports::PrintMode mode) {
+  bench::Job job;
+  if (!job.ok()) {
+    state.SkipWithError("the job could not be built (FITTINGS.DAT?)");
+    return;
+  }
+  job.work().close();
+  platform::ScriptKeySource no_keys({});
+  auto machine = std::make_unique<shell::Machine>();
+  machine->keys = &no_keys;
+  machine->work_dir = job.folder();
+  machine->data_dir = QAVO_DATA_DIR;
+  const std::filesystem::path printed = job.folder() / "QAVO.PRN";
+  machine->printer.to_file(printed.string());
+  shell::SharedContext ctx(*machine);
+  shell::build_shared_context(ctx, true);
+  shell::FieldRequest request;
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(printed);
+    state.ResumeTiming();
+    if (reports::PRINT(ctx, request, mode) != reports::PrintEnd::kRedrawMenu)
+      state.SkipWithError("nothing printed");
+    state.PauseTiming();
+    bytes = std::filesystem::file_size(printed);
+    state.ResumeTiming();
+  }
+  state.counters["printed bytes"] = static_cast<double>(bytes);
+}
+
+void BM_PrintReport999(benchmark::State& state) { run(state, reports::PrintMode::kReport); }
+BENCHMARK(BM_PrintReport999)->Unit(benchmark::kMillisecond);
+
+void BM_PrintPartsList999(benchmark::State& state) { run(state, reports::PrintMode::kPartsList); }
+BENCHMARK(BM_PrintPartsList999)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+
+BENCHMARK_MAIN();
