@@ -364,8 +364,11 @@ int run_exports(const Options& options) {
     fittings::ScreensData screens;
     const std::filesystem::path screens_file = shell::find_data_file(ctx, "SCREENS.DAT");
     const bool have_screens = !screens_file.empty() && screens.load(screens_file.string()).empty();
-    const reports::Printout printout = reports::parts_list_printout(
-        work, pass.LastSectionNo, have_screens ? &screens : nullptr);
+    reports::Printout printout;
+    if (const std::string error = reports::parts_list_printout(
+            work, pass.LastSectionNo, have_screens ? &screens : nullptr, printout);
+        !error.empty())
+      return export_error(job_path.string() + ": " + error);
     if (const std::string error = print(options.parts_list_out, printout); !error.empty())
       return export_error(error);
   }
