@@ -14,17 +14,19 @@
 #include <sstream>
 
 #include "base/numbers.h"
+#include "fittings/screens_data.h"
+#include "job/workfile.h"
+#include "jobfiles/job_file.h"
 #include "menu/main_program.h"
 #include "platform/atomic_file.h"
+#include "platform/dosfiles.h"
+#include "platform/script.h"
+#include "platform/terminal.h"
 #include "reports/exports.h"
 #include "reports/parts_list.h"
 #include "reports/path_pass.h"
-#include "reports/report.h"
-#include "fittings/screens_data.h"
 #include "reports/print.h"
-#include "job/workfile.h"
-#include "platform/script.h"
-#include "platform/terminal.h"
+#include "reports/report.h"
 #include "shell/context.h"
 
 #ifndef QAVO_VERSION
@@ -323,6 +325,22 @@ int run_exports(const Options& options) {
   job::WorkFile work;
   if (const std::string error = work.open_existing_read_only(job_path); !error.empty())
     return export_error("cannot read the job " + job_path.string() + " - " + error);
+  // A damaged file is said as such, not taken for a job without sections. A
+  // job file is checked as a recover checks it; the work file may lack its
+  // end marker (a job left during entry), but not a readable section count.
+  std::string stored;
+  if (const std::string error = platform::read_whole_file(job_path, stored); !error.empty())
+    return export_error(job_path.string() + " " + error);
+  if (!options.job_file.empty()) {
+    int last_section_no = 0;
+    if (const std::string problem = jobfiles::job_file_problem(stored, last_section_no);
+        !problem.empty())
+      return export_error(job_path.string() + " cannot be used - " + problem);
+  } else if (stored.size() >= 3 * job::kRecordLength &&
+             !job::stored_last_section_no(
+                 stored.substr(2 * job::kRecordLength, job::kRecordLength))) {
+    return export_error(job_path.string() + " is damaged: record 3 - its section count is not a number 0-999");
+  }
   const reports::PathPass pass = reports::path_pass(work, reports::Refresh::kReadOnly);
   if (pass.stop == reports::PassStop::kNoSections)
     return export_error(job_path.string() + ": the job has no sections");

@@ -185,5 +185,36 @@ TEST(ExportsScenario, NoJobNoFile) {
   EXPECT_EQ(c.status, 2);
 }
 
+// A damaged job is named as such; a section that lost its previous section
+// stops the export; neither leaves a file behind.
+TEST(ExportsScenario, DamagedJobsAreMessagesWithStatusOne) {
+  const fs::path folder = fresh_folder("exports_damaged");
+  ASSERT_EQ(run_qavo(folder, kThreeSectionsAndABranch).status, 0);
+  std::string work = run_qavo(folder, "").file("WORKFILE.DAT");
+  std::string unlinked = work;
+  unlinked.replace(4 * 96 * 3 - 96 + 11, 4, "   0");  // record 12: section 3's previous section
+  std::string garbage = work.substr(0, 500);
+  std::string bad_count = work;
+  bad_count.replace(2 * 96 + 55, 4, "9e9 ");
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"UNLINKED.DTA", unlinked, "--job UNLINKED.DTA", "Previous section number missing for Section 3!"},
+      {"GARBAGE.DTA", garbage, "--job GARBAGE.DTA", "cannot be used - is not a whole number of records"},
+      {"WORKFILE.DAT", bad_count, "", "WORKFILE.DAT is damaged: record 3"},
+  };
+  for (const Case& k : cases) {
+    std::ofstream(folder / k.file, std::ios::binary) << k.bytes;
+    const Command c = run_exports(folder, std::string(k.args) + " --csv out.csv --summary");
+    EXPECT_EQ(c.status, 1) << k.file;
+    EXPECT_NE(c.err.find(k.message), std::string::npos) << c.err;
+    EXPECT_TRUE(c.out.empty()) << k.file;
+    EXPECT_FALSE(fs::exists(folder / "out.csv")) << k.file;
+  }
+}
+
 }  // namespace
 }  // namespace qavo::scenarios
