@@ -30,11 +30,12 @@ std::string size_text(const job::Section& s) {
   return text.size() < 10 ? std::string(10 - text.size(), ' ') + text : text;
 }
 
-// The fitting code of the details: group, "-" and number, in 7 characters.
+// The fitting code of the details: group, "-" and the number with the two
+// digits it is typed with ("3-01", "6-10"), in 7 characters, as on the screen.
 std::string fitting_code(const job::FittingSlot& f) {
-  return base::right_justify(base::number_text(static_cast<float>(f.FittingGroup)) + "-" +
-                                 std::to_string(f.FittingNumber),
-                             7);
+  std::string number = std::to_string(f.FittingNumber);
+  if (number.size() < 2) number.insert(0, 2 - number.size(), '0');
+  return base::right_justify(base::number_text(static_cast<float>(f.FittingGroup)) + "-" + number, 7);
 }
 
 void path_entry(PrinterLine& line, int col, int k, float total) {
