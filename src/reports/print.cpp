@@ -1,16 +1,15 @@
 #include "reports/print.h"
 
 #include "reports/print_runs.h"
+#include "reports/results_display.h"
 #include "shell/main_menu.h"
 
 namespace qavo::reports {
 
 PrintEnd PRINT(shell::SharedContext& ctx, shell::FieldRequest& request, PrintMode mode) {
-  // Not built yet; the screen says so.
   switch (mode) {
     case PrintMode::kDisplay:
-      shell::show_not_yet_available(ctx, request, "Display Inputs and Outputs");
-      break;
+      return display_results(ctx, request);
     case PrintMode::kReport:
       return print_report(ctx, request);
     case PrintMode::kPartsList:

@@ -319,8 +319,14 @@ Geometry present_size(job::Section& section, bool first_section) {
     if (!(N > 0.0f)) return refused(Refusal::kNoSize);
     if (!(V > 0.0f)) return refused(Refusal::kNoSectionVelocity);
     g.N = N;
-    g.W = Q / (N * V) * 144.0f;
-    g.SectionArea = N * g.W;  // the rectangle N x W, for flat oval too
+    // The area that carries Q at V; the width is the one of that area for
+    // the shape, so a section kept as it was keeps its accepted width. (The
+    // width of the N x W rectangle of that area would shrink an oval by
+    // (1 - pi/4) N and raise its friction.)
+    const float area = Q / V * 144.0f;
+    g.W = area / N;
+    if (is_flat_oval(shape)) g.W = N + (area - kPi * N * N * 0.25f) / N;
+    g.SectionArea = area;
     if (is_flat_oval(shape)) {
       const FlatOval oval = flat_oval(N, g.W);
       if (!(oval.D > 0.0f)) return refused(Refusal::kFlatOvalTooShort);

@@ -553,13 +553,14 @@ TEST(ChangeMode, StaticRegainDerivesWidthFromHeldVelocity) {
   struct Case {
     int shape;
     float Q, N, stored_W;
-    float W;  // Q / (N V) x 144 at the held 1500 fpm
+    float W;  // the width whose area Q / V x 144 carries Q at the held 1500 fpm
   };
   const Case cases[] = {
       {job::kRectangular, 3000, 12, 40, 24},  // the changed wide dimension is not followed
       {job::kRectangular, 4500, 12, 24, 36},  // the air flow is
       {job::kRectangular, 3000, 16, 24, 18},  // and so is the narrow dimension
-      {job::kFlatOval, 3000, 12, 40, 24},
+      // 288 in^2 = pi 12^2 / 4 + (W - 12) 12: W = 26.575
+      {job::kFlatOval, 3000, 12, 40, 26.5752f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.shape << " " << c.Q << " " << c.N);
@@ -568,12 +569,36 @@ TEST(ChangeMode, StaticRegainDerivesWidthFromHeldVelocity) {
     s.ActualVelocity = 1500;
     const Geometry g = present_size(s, false);
     ASSERT_TRUE(g.ok());
-    EXPECT_FLOAT_EQ(g.W, c.W);
-    EXPECT_FLOAT_EQ(g.SectionArea, c.N * c.W);  // N x W for flat oval as well
+    EXPECT_NEAR(g.W, c.W, 0.0001f);
+    EXPECT_FLOAT_EQ(g.SectionArea, c.Q / 1500 * 144);
     const float D = c.shape == job::kFlatOval ? flat_oval(c.N, c.W).D
                                               : rectangular_equivalent_diameter(c.N, c.W);
-    EXPECT_FLOAT_EQ(g.D, D);
+    EXPECT_NEAR(g.D, D, 0.0001f);
     EXPECT_EQ(g.V, 1500);
+  }
+}
+
+TEST(ChangeMode, StaticRegainSectionKeptAsAcceptedComesBackToItsSize) {
+  // Accepted at width W, held at the velocity that gives: kept in Change mode
+  // (and in the results pass) it must come back to W and the same diameter.
+  struct Case {
+    int shape;
+    float Q, N, W;
+  };
+  const Case cases[] = {{job::kRectangular, 3000, 12, 24}, {job::kFlatOval, 600, 8, 14},
+                        {job::kFlatOval, 3000, 12, 30},    {job::kFlatOval, 5000, 10, 44}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.shape << " " << c.N << " x " << c.W);
+    const Geometry accepted = accept_width(c.shape, c.Q, c.N, c.W);
+    ASSERT_TRUE(accepted.ok());
+    job::Section s = sized_section(job::kStaticRegain, c.shape, c.Q, c.N);
+    s.SizeB = c.W;
+    s.ActualVelocity = accepted.V;
+    const Geometry kept = present_size(s, false);
+    ASSERT_TRUE(kept.ok());
+    EXPECT_NEAR(kept.W, c.W, 0.001f);
+    EXPECT_NEAR(kept.D, accepted.D, 0.001f);
+    EXPECT_NEAR(kept.SectionArea, accepted.SectionArea, 0.01f);
   }
 }
 
