@@ -278,9 +278,7 @@ bool size_section_now(Entry& e, int S) {
     g = dialog.geometry;
   }
   e.drops = pressure_drops(s, g, e.air, e.path_start, fitting_sums);
-  // The panel's rounding is kept with the section.
-  if (s.DuctShape == job::kRound) s.SizeA = base::round_decimals(s.SizeA, 2);
-  s.ActualFrictionRate = base::round_decimals(s.ActualFrictionRate, 2);
+  keep_panel_rounding(s);
   e.sized = s;
   set_status_results(e, s, e.drops);
   if (any_fitting_not_computed(s))

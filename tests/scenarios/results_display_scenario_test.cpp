@@ -156,10 +156,11 @@ TEST(ResultsDisplayScenario, ThirtyOnePathsPageOnAndThePromptKeepsToThePathsList
                              "{Enter}{Esc}1{Enter}{Snap}"   // page 2
                              "2{Enter}31{Enter}{Snap}"      // details of path 31
                              "2{Enter}{Esc}1{Enter}{Snap}"  // choice 1 after details
-                             "2{Enter}3{Enter}{Snap}";      // details of path 3
+                             "2{Enter}3{Enter}{Snap}"       // details of path 3
+                             "1{Enter}{Snap}";              // its next page
   const RunResult run = run_qavo(fresh_folder("results_31_paths"), script);
   ASSERT_EQ(run.status, 0) << run.stderr_text;
-  ASSERT_EQ(run.screen_count(), 7u);
+  ASSERT_EQ(run.screen_count(), 8u);
   const std::string& page1 = run.screen(0);
   EXPECT_EQ(compare_with_golden("results_thirty_paths.txt", page1), "");
   EXPECT_EQ(screen_text(page1, 17, 58, 3), " 30");
@@ -188,8 +189,34 @@ TEST(ResultsDisplayScenario, ThirtyOnePathsPageOnAndThePromptKeepsToThePathsList
   const std::string& details3 = run.screen(5);
   EXPECT_EQ(screen_text(details3, 9, 3, 16), "DUCT PATH No. 3 ");
   EXPECT_EQ(screen_text(details3, 11, 3, 3), "  4");
-  // The listing goes on into the next paths, each with its path line.
+  // The listing goes on into the next paths, each with its path line, as
+  // long as a section fits above row 21.
   EXPECT_EQ(screen_text(details3, 12, 3, 16), "DUCT PATH No. 4 ");
+  EXPECT_EQ(screen_text(details3, 18, 3, 16), "DUCT PATH No. 6 ");
+  EXPECT_EQ(screen_text(details3, 20, 3, 3), "  7");
+  const std::string& next = run.screen(6);
+  EXPECT_EQ(screen_text(next, 9, 3, 16), "DUCT PATH No. 7 ") << "choice 1: the next section";
+  EXPECT_EQ(screen_text(next, 11, 3, 3), "  8");
+}
+
+TEST(ResultsDisplayScenario, AfterDetailsChoiceOneShowsThePageAfterTheLastListed) {
+  const std::string script = thirty_one_paths() +
+                             "3{Enter}2{Enter}3{Enter}"      // details of path 3
+                             "{Esc}{Snap}"                   // Escape: the table again
+                             "2{Enter}3{Enter}2{Enter}{Esc}1{Enter}{Snap}";  // page 2
+  const RunResult run = run_qavo(fresh_folder("results_31_after_details"), script);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.screen_count(), 3u);
+  const std::string& restarted = run.screen(0);
+  EXPECT_EQ(screen_text(restarted, 4, 25, 29), "***  Path Pressure Drops  ***");
+  EXPECT_EQ(screen_text(restarted, 8, 8, 3), "  1");
+  EXPECT_EQ(screen_text(restarted, 17, 58, 3), " 30");
+  const std::string& page2 = run.screen(1);
+  EXPECT_EQ(screen_text(page2, 4, 25, 29), "***  Path Pressure Drops  ***");
+  EXPECT_EQ(screen_text(page2, 7, 5, 11), "Path No.  T");
+  EXPECT_EQ(screen_text(page2, 8, 8, 3), " 31");
+  EXPECT_EQ(screen_text(page2, 9, 2, 78), std::string(78, ' '));
+  EXPECT_EQ(screen_text(page2, 19, 33, 13), "No more paths");
 }
 
 TEST(ResultsDisplayScenario, NoDataAndDamagedRecordsSayWhatIsWrong) {
