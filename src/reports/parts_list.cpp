@@ -125,21 +125,15 @@ void Requirements::add_fitting(const job::Section& s, const job::FittingSlot& f)
 }
 
 PartsList::PartsList(Printout& out, const fittings::ScreensData* screens)
-    : out_(out), screens_(screens) {
-  page_ = 1;
-  page_top();
-}
-
-void PartsList::page_top() {
-  out_.banner();
-  out_.line();
-  out_.line(PrinterLine().at(71, "page" + base::plain_number(static_cast<float>(page_))));
-  out_.line(centred(kRuleTitle));
-  out_.line();
-  out_.line(PrinterLine().at(5, kListHeading));
-  out_.line(PrinterLine().at(5, std::string(74, kRule)));
-  counter_ = kCounterAfterTop;
-}
+    : out_(out), screens_(screens), pages_(out, kSectionLimit, kCounterAfterTop, [](Printout& o, int page) {
+        o.banner();
+        o.line();
+        o.line(PrinterLine().at(71, "page" + base::plain_number(static_cast<float>(page))));
+        o.line(centred(kRuleTitle));
+        o.line();
+        o.line(PrinterLine().at(5, kListHeading));
+        o.line(PrinterLine().at(5, std::string(74, kRule)));
+      }) {}
 
 std::vector<std::string> PartsList::section_lines(const job::Section& s, int path_number) {
   std::vector<std::string> lines;
@@ -186,17 +180,7 @@ std::vector<std::string> PartsList::section_lines(const job::Section& s, int pat
 }
 
 void PartsList::section(const job::Section& s) {
-  const std::vector<std::string> lines = section_lines(s, path_);
-  // The block moves whole to the next sheet; a block longer than a whole
-  // sheet is printed where it falls.
-  if (counter_ + static_cast<int>(lines.size()) > kSectionLimit && counter_ > kCounterAfterTop) {
-    ++page_;
-    out_.form_feed();
-    page_top();
-  }
-  for (const std::string& line : lines) out_.line(line);
-  out_.line();
-  counter_ += static_cast<int>(lines.size()) + 1;
+  pages_.block(section_lines(s, path_));
   if (job::begins_path(s.SectionNo, s.PrevSectionNo)) ++path_;
 
   requirements_.add_duct(s);
@@ -254,6 +238,7 @@ std::vector<std::string> PartsList::fitting_lines(const FittingRequirement& e) {
 
 void PartsList::finish() {
   out_.line(PrinterLine().at(34, "No more sections"));
+  page_ = pages_.page();
 
   auto duct_page = [this] {
     requirements_page_top();

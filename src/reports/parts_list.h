@@ -98,7 +98,6 @@ class PartsList {
   std::vector<std::string> section_lines(const job::Section& section, int path_number);
 
  private:
-  void page_top();
   void requirements_page_top();
   void fitting_heading();
   std::vector<std::string> fitting_lines(const FittingRequirement& entry);
@@ -106,7 +105,8 @@ class PartsList {
   Printout& out_;
   FittingScreens screens_;
   Requirements requirements_;
-  int page_ = 0;
+  BlockPages pages_;  // the section list
+  int page_ = 0;      // the requirement lists
   int counter_ = 0;
   int path_ = 1;
 };

@@ -50,4 +50,23 @@ void Printout::banner() {
   line(PrinterLine().at(6, "\xC8" + frame + "\xBC"));
 }
 
+BlockPages::BlockPages(Printout& out, int limit, int counter_after_top, PageTop top)
+    : out_(out), limit_(limit), counter_after_top_(counter_after_top), top_(std::move(top)) {
+  top_(out_, page_);
+  counter_ = counter_after_top_;
+}
+
+void BlockPages::block(const std::vector<std::string>& lines) {
+  const int needed = static_cast<int>(lines.size());
+  if (counter_ + needed > limit_ && counter_ > counter_after_top_) {
+    ++page_;
+    out_.form_feed();
+    top_(out_, page_);
+    counter_ = counter_after_top_;
+  }
+  for (const std::string& line : lines) out_.line(line);
+  out_.line();
+  counter_ += needed + 1;
+}
+
 }  // namespace qavo::reports

@@ -3,8 +3,10 @@
 // in one write when the report is complete.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qavo::reports {
 
@@ -54,6 +56,28 @@ class Printout {
  private:
   std::string text_;
   int lines_on_sheet_ = 0;
+};
+
+// Numbered pages of blocks kept whole. The pages count their lines as the
+// printed forms always have: from counter_after_top below a page top, one a
+// line; a block that would end past line `limit` begins the next page
+// (form feed and page top) unless it stands at a page's top already.
+class BlockPages {
+ public:
+  using PageTop = std::function<void(Printout& out, int page)>;
+  // Prints the top of page 1.
+  BlockPages(Printout& out, int limit, int counter_after_top, PageTop top);
+  // The block's lines and the empty line after it.
+  void block(const std::vector<std::string>& lines);
+  int page() const { return page_; }
+
+ private:
+  Printout& out_;
+  int limit_;
+  int counter_after_top_;
+  PageTop top_;
+  int page_ = 1;
+  int counter_ = 0;
 };
 
 }  // namespace qavo::reports

@@ -231,32 +231,20 @@ std::vector<std::string> section_block_lines(const SectionResult& r) {
   return lines;
 }
 
-SectionPages::SectionPages(Printout& out) : out_(out) { page_top(); }
-
-void SectionPages::page_top() {
-  out_.banner();
-  out_.line();
-  out_.line(PrinterLine().at(71, "page" + plain(page_)));
-  out_.line(centred("***  Section Details  ***"));
-  out_.line();
-  out_.line(PrinterLine().at(
-      3, "Sect              Size or Rough- Air-  Fr.          Vel   Len.or  Pres   Sect"));
-  out_.line(PrinterLine().at(
-      3, " No       Descrip   Type   ness  flow  Rate  Veloc  Pres   Coeff  Drop   Drop"));
-  out_.line(PrinterLine().at(3, std::string(77, kRule)));
-  counter_ = kCounterAfterTop;
-}
-
-void SectionPages::block(const std::vector<std::string>& lines) {
-  if (counter_ + static_cast<int>(lines.size()) > kBlockLimit && counter_ > kCounterAfterTop) {
-    ++page_;
-    out_.form_feed();
-    page_top();
-  }
-  for (const std::string& line : lines) out_.line(line);
-  out_.line();
-  counter_ += static_cast<int>(lines.size()) + 1;
-}
+// The counter starts at 15 below the page top, as the printed forms count.
+SectionPages::SectionPages(Printout& out)
+    : out_(out), pages_(out, kBlockLimit, kCounterAfterTop, [](Printout& o, int page) {
+        o.banner();
+        o.line();
+        o.line(PrinterLine().at(71, "page" + plain(page)));
+        o.line(centred("***  Section Details  ***"));
+        o.line();
+        o.line(PrinterLine().at(
+            3, "Sect              Size or Rough- Air-  Fr.          Vel   Len.or  Pres   Sect"));
+        o.line(PrinterLine().at(
+            3, " No       Descrip   Type   ness  flow  Rate  Veloc  Pres   Coeff  Drop   Drop"));
+        o.line(PrinterLine().at(3, std::string(77, kRule)));
+      }) {}
 
 void SectionPages::finish() {
   out_.line(PrinterLine().at(32, "No more sections"));

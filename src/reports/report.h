@@ -38,17 +38,14 @@ std::vector<std::string> section_block_lines(const SectionResult& result);
 class SectionPages {
  public:
   explicit SectionPages(Printout& out);
-  void block(const std::vector<std::string>& lines);
+  void block(const std::vector<std::string>& lines) { pages_.block(lines); }
   // "No more sections" and the form feed.
   void finish();
-  int page() const { return page_; }
+  int page() const { return pages_.page(); }
 
  private:
-  void page_top();
-
   Printout& out_;
-  int page_ = 1;
-  int counter_ = 0;
+  BlockPages pages_;
 };
 
 // The whole report of a job whose path pass ended (pass.stop is kEnd):
