@@ -1,8 +1,11 @@
 #!/bin/sh
 # Measures the terminal presenter on a real terminal (a detached tmux pane):
-# the time from program start to the first full frame of the main menu, and
-# the bytes written to the terminal by the refresh after one keystroke in the
-# menu field. The figures come from QAVO_TERMINAL_STATS, one line per refresh:
+# the time from program start to the first full frame of the main menu; the
+# bytes written to the terminal for one keystroke: a digit typed in the menu
+# field, Backspace there, a letter typed into a text field (the job name, after
+# its first letter) and Backspace there; and how long after an Escape key the
+# screen answers (F1 help, then Escape back to the menu). The figures come
+# from QAVO_TERMINAL_STATS, one line per refresh:
 #   refresh N bytes B ms T at W [full]
 # T = ms since the program's static initialisation, W = wall clock in ms; the
 # launcher notes the wall clock just before exec, so W minus that is the whole
@@ -36,13 +39,26 @@ wait_until() {
 }
 
 refreshes() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
+# True once the statistics file has more than N lines (counted at each poll).
+more_refreshes() { [ "$(refreshes "$1")" -gt "$2" ]; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Sends one key and prints the bytes of every refresh it caused.
+key_bytes() { # socket stats key
+  before=$(refreshes "$2")
+  tmux -L "$1" send-keys -t b "$3"
+  wait_until more_refreshes "$2" "$before" || { echo "no refresh after $3" >&2; return 1; }
+  sleep 0.1
+  tail -n +"$((before + 1))" "$2" | awk '{ sum += $4 } END { print sum }'
+}
+
 measure() { # terminal-type
-  : >"$WORK/start-ms"
-  : >"$WORK/first-bytes"
-  : >"$WORK/key-bytes"
+  for figure in start-ms first-bytes menu-key menu-bs text-key text-bs escape-ms; do
+    : >"$WORK/$figure"
+  done
   printf 'set -g default-terminal "%s"\n' "$1" >"$WORK/tmux.conf"
   run=1
   while [ $run -le "$RUNS" ]; do
@@ -56,24 +72,34 @@ measure() { # terminal-type
     wait_until grep -qs full "$stats" || { echo "no first frame ($1)" >&2; return 1; }
     # The menu waits for its choice once the first frame is out.
     sleep 0.1
-    before=$(refreshes "$stats")
-    tmux -L "$socket" send-keys -t b 3
-    wait_until test "$(refreshes "$stats")" -gt "$before" || { echo "no refresh after the key" >&2; return 1; }
     head -n 1 "$stats" | awk -v exec_ns="$(cat "$dir/exec")" '{ printf "%.1f\n", $8 - exec_ns / 1e6 }' >>"$WORK/start-ms"
     head -n 1 "$stats" | awk '{ print $4 }' >>"$WORK/first-bytes"
-    tail -n 1 "$stats" | awk '{ print $4 }' >>"$WORK/key-bytes"
-    tmux -L "$socket" send-keys -t b BSpace 7 Enter
-    sleep 0.05
+    key_bytes "$socket" "$stats" 3 >>"$WORK/menu-key" || return 1
+    key_bytes "$socket" "$stats" BSpace >>"$WORK/menu-bs" || return 1
+    # Escape: from the key sent to the refresh that answers it.
+    key_bytes "$socket" "$stats" F1 >/dev/null || return 1
+    before=$(refreshes "$stats")
+    sent=$(now_ms)
+    tmux -L "$socket" send-keys -t b Escape
+    wait_until more_refreshes "$stats" "$before" || { echo "no answer to Escape" >&2; return 1; }
+    sed -n "$((before + 1))p" "$stats" | awk -v sent="$sent" '{ printf "%.1f\n", $8 - sent }' >>"$WORK/escape-ms"
+    # New job, yes to the question, then the job name: its second letter.
+    for key in 1 Enter y Enter A; do key_bytes "$socket" "$stats" "$key" >/dev/null || return 1; done
+    key_bytes "$socket" "$stats" B >>"$WORK/text-key" || return 1
+    key_bytes "$socket" "$stats" BSpace >>"$WORK/text-bs" || return 1
     tmux -L "$socket" kill-server >/dev/null 2>&1
     run=$((run + 1))
   done
   colours=$(TERM=$1 tput colors 2>/dev/null || echo '?')
-  printf '%-14s %3s colours  first full frame %6s ms after start (%s bytes)   one keystroke %s bytes\n' \
-    "$1" "$colours" "$(median <"$WORK/start-ms")" "$(median <"$WORK/first-bytes")" \
-    "$(median <"$WORK/key-bytes")"
+  printf '%-14s %6s %14s %12s %10s %10s %10s %10s %10s\n' "$1" "$colours" \
+    "$(median <"$WORK/start-ms")" "$(median <"$WORK/first-bytes")" "$(median <"$WORK/menu-key")" \
+    "$(median <"$WORK/menu-bs")" "$(median <"$WORK/text-key")" "$(median <"$WORK/text-bs")" \
+    "$(median <"$WORK/escape-ms")"
 }
 
-echo "qavo terminal presenter, 80 x 25 tmux pane, median of $RUNS runs"
-for type in screen tmux-256color xterm-256color; do
+echo "qavo terminal presenter, 80 x 25 tmux pane, median of $RUNS runs (bytes per refresh; ms)"
+printf '%-14s %6s %14s %12s %10s %10s %10s %10s %10s\n' terminal colours "first frame ms" "first bytes" \
+  "menu key" "menu BS" "text key" "text BS" "Escape ms"
+for type in ${TYPES:-screen tmux-256color xterm-256color}; do
   infocmp "$type" >/dev/null 2>&1 && measure "$type"
 done

@@ -232,4 +232,28 @@ ByteDecode decode_bytes(std::string_view input) {
 
 std::span<const KeySequence> key_sequences() { return kSequences; }
 
+void KeyAssembler::feed(std::string_view bytes) {
+  pending_.append(bytes);
+  std::string_view rest = pending_;
+  // A lone ESC is kept for the pause that tells it from a sequence's start.
+  while (!rest.empty() && rest != "\x1b") {
+    const ByteDecode decoded = decode_bytes(rest);
+    if (decoded.status == ByteDecode::Status::kIncomplete) break;
+    if (decoded.status == ByteDecode::Status::kKey) keys_.push_back(decoded.key);
+    rest.remove_prefix(decoded.length);
+  }
+  pending_.erase(0, pending_.size() - rest.size());
+}
+
+void KeyAssembler::pause() {
+  if (pending_ == "\x1b") keys_.push_back(Key::character(kEscape));
+  pending_.clear();
+}
+
+std::vector<Key> KeyAssembler::take_keys() {
+  std::vector<Key> keys;
+  keys.swap(keys_);
+  return keys;
+}
+
 }  // namespace qavo::platform

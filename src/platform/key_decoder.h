@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -57,6 +59,28 @@ struct ByteDecode {
 // together: a lone ESC at the end of a burst is the Escape key, since the
 // terminal would have sent the rest of a sequence at once.
 ByteDecode decode_bytes(std::string_view input);
+
+// Keys from terminal input that arrives in pieces. A lone ESC waits for the
+// pause after it (the terminal sends a sequence's bytes together, so a pause
+// means the Escape key); an ESC with only part of a sequence after it waits
+// for the rest, so that a sequence split by a slow line still decodes whole.
+class KeyAssembler {
+ public:
+  // Takes bytes that arrived and decodes every key they complete.
+  void feed(std::string_view bytes);
+  // True while a sequence (or a UTF-8 character) is cut: its rest is worth a
+  // short wait.
+  bool wants_rest() const { return pending_.size() >= 2; }
+  // Nothing more arrived: a lone ESC is the Escape key; a cut sequence is
+  // dropped, so its bytes never reach a field as typed text.
+  void pause();
+  // The keys decoded so far, oldest first; taking them empties the list.
+  std::vector<Key> take_keys();
+
+ private:
+  std::string pending_;
+  std::vector<Key> keys_;
+};
 
 // The escape sequences of common terminals (xterm, VT220, rxvt, the Linux
 // console, tmux/screen), both cursor modes.

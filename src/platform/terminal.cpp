@@ -1,6 +1,9 @@
-// The ncursesw presenter. Curses keeps its own copy of the screen and sends
-// only the difference at each refresh; on top of that we hand it only the
-// cells that changed since the last wait for a key, and refresh nowhere else.
+// The ncursesw presenter. Curses sets the terminal up, reads the keys and
+// gives the terminal back; the frames are written here, through terminfo and
+// the curses attribute routine, from our own copy of what the terminal shows:
+// only the cells that changed, with the cursor and the attributes left where
+// the last frame put them (a curses refresh would reset the attributes at
+// the end of every frame and set them again at the next).
 #include "platform/terminal.h"
 
 #define NCURSES_WIDECHAR 1
@@ -47,8 +50,16 @@ static_assert(curses_key::Down == KEY_DOWN && curses_key::Up == KEY_UP &&
               curses_key::Resize == KEY_RESIZE && curses_key::F(10) == KEY_F(10));
 
 // ncurses waits this long after ESC for the rest of a sequence; its default of
-// a second makes the Escape key feel broken.
-constexpr int kEscapeDelayMs = 25;
+// a second makes the Escape key feel broken. 10 ms answers Escape within one
+// frame; a sequence whose rest comes later is still waited for (below).
+constexpr int kEscapeDelayMs = 10;
+// How long the rest of a sequence already begun (ESC and at least one more
+// byte) is waited for.
+constexpr int kSequenceRestMs = 100;
+
+// At most this many cells change when one character is typed or removed in
+// a field.
+constexpr int kTypedCells = 2;
 
 constexpr std::string_view kTooSmall = "QAVO needs a terminal of at least 80 x 25 - please enlarge it";
 
@@ -127,6 +138,12 @@ void prepare_signal_reset() {
 
 void restore_at_exit() { Terminal::restore(); }
 
+// A terminfo string capability, or nullptr when the terminal lacks it.
+const char* tigetstr_or_null(const char* name) {
+  char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
 bool no_color_requested() {
   const char* value = std::getenv("NO_COLOR");
   return value != nullptr && value[0] != '\0';
@@ -176,9 +193,28 @@ struct Terminal::State {
   SCREEN* curses_screen = nullptr;
   FILE* out = nullptr;  // curses' own handle on the terminal: a duplicate of stdout
   int out_fd = -1;
-  // Refresh output is caught here and then passed on to stdout, so that it
-  // can be counted (curses writes to the descriptor directly, past any FILE).
+  // Only while QAVO_TERMINAL_STATS asks for the figures: what curses itself
+  // writes (cursor visibility, the too-small notice) is caught here and then
+  // passed on, so that it can be counted (curses writes to the descriptor
+  // directly, past any FILE).
   int capture_fd = -1;
+
+  // The terminal's own abilities the frames use.
+  const char* cup = nullptr;    // cursor address
+  const char* cub1 = nullptr;   // one column left
+  const char* cuf1 = nullptr;   // one column right
+  const char* clear = nullptr;  // clear the screen, cursor home
+  const char* smir = nullptr;   // insert mode on / off
+  const char* rmir = nullptr;
+  const char* ich1 = nullptr;   // insert one character
+  bool auto_margins = false;    // writing the last column wraps...
+  bool late_wrap = false;       // ...only when the next character comes
+  bool moves_in_colour = false; // the cursor may move with attributes set
+
+  std::string frame;           // the bytes of the frame being written
+  int term_row = -1;           // where the terminal's cursor is; -1: unknown
+  int term_col = -1;
+  bool curses_in_sync = true;  // curses' idea of the screen is what it shows
 
   bool monochrome = false;
   bool colours = false;
@@ -199,10 +235,18 @@ struct Terminal::State {
 
   short pair_for(short fg, short bg);
   void style_of(std::uint8_t attr, attr_t& attrs, short& pair);
-  void draw_cell(int index, const Cell& cell);
   bool fits() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
   void draw_too_small();
-  void refresh_counted(bool full, int cursor);
+  template <typename Write>
+  void curses_counted(Write write);
+  void emit(const char* capability);
+  void set_attributes(attr_t attrs, short pair);
+  void move_to(int row, int col);
+  void put_glyph(const Cell& cell);
+  void put_cell(int index, const Cell& cell, const Screen& screen);
+  void resized();
+  void send_frame();
+  void note_figures(bool full);
   void present(const Screen& screen);
   void read_burst();
 };
@@ -240,29 +284,6 @@ void Terminal::State::style_of(std::uint8_t attr, attr_t& attrs, short& pair) {
   if ((fg & 8) != 0) attrs |= A_BOLD;
 }
 
-void Terminal::State::draw_cell(int index, const Cell& cell) {
-  const int row = index / kScreenCols;
-  const int col = index % kScreenCols;
-  char32_t code = cp437_to_unicode(cell.ch);
-  // A glyph the locale thinks is not one column wide would shift the row.
-  if (wcwidth(static_cast<wchar_t>(code)) != 1) code = U'?';
-  const wchar_t text[2] = {static_cast<wchar_t>(code), L'\0'};
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  style_of(cell.attr, attrs, pair);
-  cchar_t glyph;
-  setcchar(&glyph, text, attrs, pair, nullptr);
-  if (index == kScreenCells - 1) {
-    // Adding a character to the last cell would move the cursor past it, which
-    // curses refuses in the bottom-right corner; inserting there does not move it.
-    wmove(stdscr, row, col);
-    wdelch(stdscr);
-    wins_wch(stdscr, &glyph);
-  } else {
-    mvwadd_wch(stdscr, row, col, &glyph);
-  }
-}
-
 void Terminal::State::draw_too_small() {
   werase(stdscr);
   const int width = COLS > 0 ? COLS : 1;
@@ -290,36 +311,150 @@ void Terminal::State::draw_too_small() {
   }
 }
 
-// Sends the drawn cells and the cursor state (curs_set writes at once).
-void Terminal::State::refresh_counted(bool full, int cursor) {
+// Runs a curses call that writes to the terminal; while the figures are
+// asked for, its output is caught, counted and passed on.
+template <typename Write>
+void Terminal::State::curses_counted(Write write) {
+  if (capture_fd < 0) {
+    write();
+    return;
+  }
   sigset_t saved;
   // No signal handler may run while curses writes into the capture: it would
   // write its own restoring sequences there instead of to the terminal.
   block_signals(true, saved);
-  const bool capturing = capture_fd >= 0 && ::dup2(capture_fd, out_fd) >= 0;
-  if (cursor != shown_cursor && curs_set(cursor) != ERR) shown_cursor = cursor;
-  wrefresh(stdscr);
+  const bool capturing = ::dup2(capture_fd, out_fd) >= 0;
+  write();
   if (capturing) ::dup2(STDOUT_FILENO, out_fd);
   block_signals(false, saved);
-
-  last_bytes = 0;
-  if (capturing) {
-    const off_t size = ::lseek(capture_fd, 0, SEEK_CUR);
-    std::array<char, 16384> buffer;
-    for (off_t offset = 0; offset < size;) {
-      const ssize_t got = ::pread(capture_fd, buffer.data(), buffer.size(), offset);
-      if (got <= 0) break;
-      write_all(STDOUT_FILENO, buffer.data(), static_cast<std::size_t>(got));
-      offset += got;
-      last_bytes += static_cast<std::size_t>(got);
-    }
-    if (::ftruncate(capture_fd, 0) != 0) {
-      // The capture cannot be emptied: stop counting rather than resend.
-      ::close(capture_fd);
-      capture_fd = -1;
-    }
-    ::lseek(capture_fd, 0, SEEK_SET);
+  if (!capturing) return;
+  const off_t size = ::lseek(capture_fd, 0, SEEK_CUR);
+  std::array<char, 16384> buffer;
+  for (off_t offset = 0; offset < size;) {
+    const ssize_t got = ::pread(capture_fd, buffer.data(), buffer.size(), offset);
+    if (got <= 0) break;
+    write_all(out_fd, buffer.data(), static_cast<std::size_t>(got));
+    offset += got;
+    last_bytes += static_cast<std::size_t>(got);
   }
+  if (::ftruncate(capture_fd, 0) != 0) {
+    // The capture cannot be emptied: stop counting rather than resend.
+    ::close(capture_fd);
+    capture_fd = -1;
+    return;
+  }
+  ::lseek(capture_fd, 0, SEEK_SET);
+}
+
+namespace {
+
+// Where curses' attribute routine puts the bytes of a frame.
+std::string* g_frame = nullptr;
+int put_frame_byte(int byte) {
+  g_frame->push_back(static_cast<char>(byte));
+  return byte;
+}
+
+}  // namespace
+
+// A terminfo string into the frame, its padding ("$<5>") left out: nothing
+// here waits on a terminal that needs it.
+void Terminal::State::emit(const char* capability) {
+  if (capability == nullptr) return;
+  for (const char* c = capability; *c != '\0'; ++c) {
+    if (c[0] == '$' && c[1] == '<') {
+      const char* end = std::strchr(c, '>');
+      if (end != nullptr) {
+        c = end;
+        continue;
+      }
+    }
+    frame.push_back(*c);
+  }
+}
+
+// Curses keeps the attributes the terminal is in and sends only the change;
+// it keeps the pair in the attributes as well, so both must name it.
+void Terminal::State::set_attributes(attr_t attrs, short pair) {
+  vid_puts(attrs | static_cast<attr_t>(COLOR_PAIR(pair)), pair, nullptr, put_frame_byte);
+}
+
+void Terminal::State::move_to(int row, int col) {
+  if (row == term_row && col == term_col) return;
+  if (!moves_in_colour) set_attributes(A_NORMAL, 0);
+  if (row == term_row && col == term_col - 1 && cub1 != nullptr) {
+    emit(cub1);
+  } else if (row == term_row && col == term_col + 1 && cuf1 != nullptr) {
+    emit(cuf1);
+  } else {
+    emit(tiparm(cup, row, col));
+  }
+  term_row = row;
+  term_col = col;
+}
+
+// The cell's character in its attributes at the cursor, which moves on.
+void Terminal::State::put_glyph(const Cell& cell) {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  style_of(cell.attr, attrs, pair);
+  set_attributes(attrs, pair);
+  char32_t code = cp437_to_unicode(cell.ch);
+  // A glyph the locale thinks is not one column wide would shift the row.
+  if (wcwidth(static_cast<wchar_t>(code)) != 1) code = U'?';
+  append_utf8(frame, code);
+  // In the terminal's last column the cursor stays put or wraps: either way
+  // the next cell needs an absolute move.
+  if (term_col >= COLS - 1) {
+    term_row = term_col = -1;
+  } else {
+    ++term_col;
+  }
+}
+
+void Terminal::State::put_cell(int index, const Cell& cell, const Screen& screen) {
+  const int row = index / kScreenCols;
+  const int col = index % kScreenCols;
+  const bool bottom_right = row == LINES - 1 && col == COLS - 1;
+  if (!bottom_right || !auto_margins || late_wrap) {
+    move_to(row, col);
+    put_glyph(cell);
+    return;
+  }
+  // Writing the terminal's bottom-right cell would scroll it: the character
+  // goes in one cell to the left and the one of that cell is inserted before
+  // it, pushing it into the corner.
+  if (smir == nullptr && ich1 == nullptr) return;  // the corner stays as it is
+  move_to(row, col - 1);
+  put_glyph(cell);
+  term_row = row;
+  term_col = col;
+  move_to(row, col - 1);
+  if (smir != nullptr) {
+    emit(smir);
+    put_glyph(screen.cell(index - 1));
+    emit(rmir);
+  } else {
+    emit(ich1);
+    put_glyph(screen.cell(index - 1));
+  }
+  term_row = term_col = -1;
+}
+
+// Curses has the new size and has touched stdscr: refreshed now, it cannot
+// be refreshed over the next frame, which repaints everything.
+void Terminal::State::resized() {
+  curses_counted([] { wrefresh(stdscr); });
+  shown_valid = false;
+  term_row = term_col = -1;
+}
+
+void Terminal::State::send_frame() {
+  write_all(out_fd, frame.data(), frame.size());
+  last_bytes += frame.size();
+}
+
+void Terminal::State::note_figures(bool full) {
   ++refreshes;
   if (stats != nullptr) {
     const auto since_start = std::chrono::duration<double, std::milli>(
@@ -337,52 +472,86 @@ void Terminal::State::present(const Screen& screen) {
   // The program may have given the terminal back (restore()) and carried on:
   // curses takes it over again at this refresh.
   g_active = 1;
+  last_bytes = 0;
+  frame.clear();
   if (!fits()) {
     draw_too_small();
+    // Curses' copy of the terminal is stale once a frame of ours was written.
+    if (!curses_in_sync) clearok(curscr, TRUE);
+    curses_in_sync = true;
     shown_valid = false;
-    refresh_counted(true, 0);
+    curses_counted([] { wrefresh(stdscr); });
+    term_row = term_col = -1;
+    note_figures(true);
     return;
   }
+  const int cursor = screen.cursor_visible() ? 1 : 0;
+  // curs_set writes at once; hiding comes before the frame, showing after.
+  if (cursor == 0 && cursor != shown_cursor)
+    curses_counted([&] { if (curs_set(0) != ERR) shown_cursor = 0; });
+  g_frame = &frame;
   const bool full = !shown_valid;
-  if (full) wclear(stdscr);  // also makes curses repaint the whole terminal
+  if (full) {
+    // Cleared in the terminal's own colours: a larger terminal shows nothing
+    // of ours beyond the 80 x 25.
+    set_attributes(A_NORMAL, 0);
+    emit(clear);
+    term_row = term_col = 0;
+  }
+  int changed = 0;
   for (int i = 0; i < kScreenCells; ++i) {
     const Cell& cell = screen.cell(i);
     if (full || !(shown[static_cast<std::size_t>(i)] == cell)) {
-      draw_cell(i, cell);
+      put_cell(i, cell, screen);
       shown[static_cast<std::size_t>(i)] = cell;
+      ++changed;
     }
   }
   shown_valid = true;
-  wmove(stdscr, screen.cursor_row() - 1, screen.cursor_col() - 1);
-  refresh_counted(full, screen.cursor_visible() ? 1 : 0);
+  curses_in_sync = false;
+  move_to(screen.cursor_row() - 1, screen.cursor_col() - 1);
+  if (cursor == 1 && changed > kTypedCells) {
+    // A new form or field waits under the cursor for its first character:
+    // in these attributes that character needs no change of them. (After a
+    // typed character the attributes stay those it was written in.)
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    style_of(screen.cell((screen.cursor_row() - 1) * kScreenCols + screen.cursor_col() - 1).attr, attrs,
+             pair);
+    set_attributes(attrs, pair);
+  }
+  g_frame = nullptr;
+  send_frame();
+  if (cursor == 1 && cursor != shown_cursor)
+    curses_counted([&] { if (curs_set(1) != ERR) shown_cursor = 1; });
+  note_figures(full);
 }
 
-// After an ESC that curses could not match: gather what arrived with it and
-// decode it ourselves, so that the bytes of an unknown sequence never reach a
-// field as typed text, and the sequences curses lacks still work.
+// After an ESC that curses could not match within the escape delay: gather
+// what arrived with it and decode it ourselves, so that the bytes of an
+// unknown sequence never reach a field as typed text, the sequences curses
+// lacks still work, and one cut by a slow line still decodes whole.
 void Terminal::State::read_burst() {
-  std::string burst = "\x1b";
+  KeyAssembler assembler;
+  assembler.feed("\x1b");
   std::optional<Key> after;
-  wtimeout(stdscr, 0);
   wint_t ch = 0;
   for (;;) {
+    wtimeout(stdscr, assembler.wants_rest() ? kSequenceRestMs : 0);
     const int got = wget_wch(stdscr, &ch);
     if (got == ERR) break;
     if (got == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) shown_valid = false;
+      if (ch == KEY_RESIZE) resized();
       after = decode_curses_key(static_cast<int>(ch));
       break;
     }
-    append_utf8(burst, static_cast<char32_t>(ch));
+    std::string bytes;
+    append_utf8(bytes, static_cast<char32_t>(ch));
+    assembler.feed(bytes);
   }
   wtimeout(stdscr, -1);
-  std::string_view rest = burst;
-  while (!rest.empty()) {
-    const ByteDecode decoded = decode_bytes(rest);
-    if (decoded.status == ByteDecode::Status::kIncomplete) break;  // a cut sequence: noise
-    if (decoded.status == ByteDecode::Status::kKey) pending.push_back(decoded.key);
-    rest.remove_prefix(decoded.length);
-  }
+  assembler.pause();
+  for (const Key& key : assembler.take_keys()) pending.push_back(key);
   if (after) pending.push_back(*after);
 }
 
@@ -423,7 +592,6 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, bool monochrome) {
     return nullptr;
   }
   set_term(s.curses_screen);
-  s.capture_fd = ::memfd_create("qavo-terminal", MFD_CLOEXEC);  // without it: no counting
 
   // cbreak rather than raw: Ctrl-C must still end the program through SIGINT.
   cbreak();
@@ -442,10 +610,36 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, bool monochrome) {
   if (!monochrome && !no_color_requested() && has_colors() && start_color() == OK) {
     s.colours = COLORS >= 8 && COLOR_PAIRS > 1;
     s.sixteen_colours = COLORS >= 16;
+    // Pair 0, in which a new frame clears the terminal, is the terminal's own
+    // colours; every cell of ours names its colours in a pair of its own.
+    use_default_colors();
+  }
+  s.cup = tigetstr_or_null("cup");
+  s.cub1 = tigetstr_or_null("cub1");
+  s.cuf1 = tigetstr_or_null("cuf1");
+  s.clear = tigetstr_or_null("clear");
+  s.smir = tigetstr_or_null("smir");
+  s.rmir = tigetstr_or_null("rmir");
+  s.ich1 = tigetstr_or_null("ich1");
+  s.auto_margins = tigetflag("am") > 0;
+  s.late_wrap = tigetflag("xenl") > 0;
+  s.moves_in_colour = tigetflag("msgr") > 0;
+  if (s.cup == nullptr || s.clear == nullptr) {
+    delscreen(s.curses_screen);
+    s.curses_screen = nullptr;
+    std::fclose(s.out);
+    s.out = nullptr;
+    error = std::string("a terminal of type '") + term + "' cannot place its cursor";
+    return nullptr;
   }
   if (const char* path = std::getenv("QAVO_TERMINAL_STATS"); path != nullptr && path[0] != '\0') {
     s.stats = std::fopen(path, "a");
+    s.capture_fd = ::memfd_create("qavo-terminal", MFD_CLOEXEC);  // without it: no counting
   }
+  // Out with what curses has queued (the alternate screen, keypad mode), so
+  // that the first frame lands on the screen it is meant for; stdscr stays
+  // untouched from here, so reading a key never refreshes it over a frame.
+  s.curses_counted([] { wrefresh(stdscr); });
 
   prepare_signal_reset();
   g_signal = 0;
@@ -516,7 +710,7 @@ Key Terminal::wait_key(const Screen& screen) {
     s.input_failures = 0;
     if (got == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
-        s.shown_valid = false;  // curses has the new size; repaint everything
+        s.resized();
         continue;
       }
       if (!s.fits()) continue;  // nothing is shown to type into

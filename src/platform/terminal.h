@@ -22,7 +22,8 @@ class Terminal final : public KeySource {
   // SIGQUIT make the key wait throw Interrupted (the caller gives the
   // terminal back and exits with 128 + signal); std::terminate and exit()
   // restore the terminal first.
-  // Setting QAVO_TERMINAL_STATS=FILE appends one line per refresh to FILE.
+  // Setting QAVO_TERMINAL_STATS=FILE appends one line per refresh to FILE
+  // (the bytes it sent); without it nothing is counted on the way out.
   static std::unique_ptr<Terminal> open(std::string& error, bool monochrome = false);
   ~Terminal() override;  // gives the terminal back as it was
 
@@ -41,7 +42,8 @@ class Terminal final : public KeySource {
   // on it (the end message), as the PC left its last screen at the prompt.
   void leave(const Screen& final_screen);
 
-  // Bytes written to the terminal by the last refresh (for measurement).
+  // Bytes written to the terminal by the last refresh (for measurement; what
+  // curses itself wrote counts only with QAVO_TERMINAL_STATS).
   std::size_t last_refresh_bytes() const;
 
   // Restores the terminal; safe to call more than once.

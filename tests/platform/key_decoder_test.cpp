@@ -4,6 +4,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace qavo::platform {
 namespace {
@@ -168,6 +169,53 @@ TEST(KeyDecoder, SequenceTableRoundTripsThroughCursesCodes) {
     const int code = curses_code_for(sequence.key);
     ASSERT_NE(code, 0) << "no curses code for scan " << int{sequence.key.scan};
     EXPECT_EQ(decode_curses_key(code), sequence.key) << "scan " << int{sequence.key.scan};
+  }
+}
+
+// Input in pieces: every sequence of the table, and the keys of the
+// terminals named in it (xterm, tmux, screen, the Linux console), split at
+// every byte, decodes to its one key when its pieces arrive before the pause.
+TEST(KeyAssembler, SplitSequencesDecodeWhole) {
+  for (const auto& sequence : key_sequences()) {
+    const std::string bytes(sequence.bytes);
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+      SCOPED_TRACE("sequence " + bytes.substr(1) + " cut after byte " + std::to_string(cut));
+      KeyAssembler assembler;
+      assembler.feed(bytes.substr(0, cut));
+      EXPECT_TRUE(assembler.take_keys().empty()) << "a key before the sequence ended";
+      // ESC alone is left to the pause; a begun sequence asks for its rest.
+      EXPECT_EQ(assembler.wants_rest(), cut >= 2);
+      assembler.feed(bytes.substr(cut));
+      assembler.pause();
+      EXPECT_EQ(assembler.take_keys(), std::vector<Key>{sequence.key});
+    }
+  }
+}
+
+TEST(KeyAssembler, EscapeAtThePauseAndWhatElseArrives) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;  // a pause after the last one
+    std::vector<Key> keys;
+  };
+  const Key escape = Key::character(kEscape);
+  const Case cases[] = {
+      {"lone ESC", {"\x1b"}, {escape}},
+      {"ESC, then the pause", {"\x1b", ""}, {escape}},
+      {"ESC before a letter", {"\x1bx"}, {escape, Key::character('x')}},
+      {"two ESCs", {"\x1b\x1b"}, {escape, escape}},
+      {"arrow and digit in two pieces", {"\x1b[", "A3"}, {Key::ext(scan::Up), Key::character('3')}},
+      {"Linux console F5 cut twice", {"\x1b", "[[", "E"}, {Key::ext(scan::F5)}},
+      {"a cut sequence at the pause is dropped", {"\x1b[1"}, {}},
+      {"an unknown sequence is skipped whole", {"\x1b[1;", "5A7"}, {Key::character('7')}},
+      {"a character cut in its UTF-8 bytes", {"\xe2\x95", "\x91"}, {Key::character(0xBA)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyAssembler assembler;
+    for (const std::string& piece : c.pieces) assembler.feed(piece);
+    assembler.pause();
+    EXPECT_EQ(assembler.take_keys(), c.keys);
   }
 }
 
