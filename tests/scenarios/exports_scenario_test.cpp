@@ -164,6 +164,25 @@ TEST(ExportsScenario, ReportAndPartsListAsTheMenuPrintsThem) {
   EXPECT_GT(lines, 20);
 }
 
+// The menu's printing through a PDF printer file: printed twice, the file
+// holds the last report only.
+TEST(ExportsScenario, MenuPrintsToAPdfPrinterFile) {
+  const fs::path folder = fresh_folder("exports_menu_pdf");
+  ASSERT_EQ(run_qavo(folder, kThreeSectionsAndABranch).status, 0);
+  ASSERT_EQ(run_qavo(folder, "4{Enter}4{Enter}", {"--printer=menu.pdf"}).status, 0);
+  ASSERT_EQ(run_exports(folder, "--report one.pdf").status, 0);
+  const Command twice = run_in(folder, "pdfinfo menu.pdf");
+  const Command once = run_in(folder, "pdfinfo one.pdf");
+  auto pages = [](const std::string& info) {
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+  };
+  EXPECT_GT(pages(once.out), 1) << once.out;
+  EXPECT_EQ(pages(twice.out), pages(once.out));
+  ASSERT_EQ(run_qavo(folder, "5{Enter}", {"--printer", "parts.pdf"}).status, 0);
+  EXPECT_NE(run_in(folder, "pdftotext -layout parts.pdf -").out.find("12 Dia"), std::string::npos);
+}
+
 TEST(ExportsScenario, NoJobNoFile) {
   const fs::path folder = fresh_folder("exports_no_job");
   Command c = run_exports(folder, "--csv out.csv");
