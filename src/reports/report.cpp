@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "base/templates.h"
+#include "reports/section_texts.h"
 
 namespace qavo::reports {
 
@@ -17,26 +18,6 @@ const std::string kHandLine(30, '_');
 std::string plain(int value) { return base::plain_number(static_cast<float>(value)); }
 
 std::string dashes() { return PrinterLine().at(8, std::string(68, '-')).text(); }
-
-// The size of a section as the details print it: "   dia 12 " for round duct,
-// "   24 x 12" (wide side first) otherwise, at least ten characters; a size
-// too long for them is printed whole.
-std::string size_text(const job::Section& s) {
-  std::string text;
-  if (s.DuctShape == job::kRectangular || s.DuctShape == job::kFlatOval)
-    text = " " + base::number_text(s.SizeB) + " x" + base::number_text(s.SizeA);
-  else
-    text = "dia" + base::number_text(s.SizeA) + " ";
-  return text.size() < 10 ? std::string(10 - text.size(), ' ') + text : text;
-}
-
-// The fitting code of the details: group, "-" and the number with the two
-// digits it is typed with ("3-01", "6-10"), in 7 characters, as on the screen.
-std::string fitting_code(const job::FittingSlot& f) {
-  std::string number = std::to_string(f.FittingNumber);
-  if (number.size() < 2) number.insert(0, 2 - number.size(), '0');
-  return base::right_justify(base::number_text(static_cast<float>(f.FittingGroup)) + "-" + number, 7);
-}
 
 void path_entry(PrinterLine& line, int col, int k, float total) {
   line.at(col, base::fill_template("###     ###.##", {static_cast<float>(k), total}));
@@ -182,7 +163,7 @@ std::vector<std::string> section_block_lines(const SectionResult& r) {
   PrinterLine section_line;
   section_line.at(3, base::fill_template("### ", {static_cast<float>(S)}))
       .then("      Duct  ")
-      .then(size_text(s))
+      .then(size_text(s, SizeField::kPaper))
       .then(base::fill_template("    # ###### ##.## ###### ##.## ###.# ",
                                 {static_cast<float>(s.SectionRoughness), s.AirFlow, s.ActualFrictionRate,
                                  s.ActualVelocity, VP, s.DuctLength}));

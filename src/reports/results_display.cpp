@@ -7,6 +7,7 @@
 #include "base/templates.h"
 #include "job/workfile.h"
 #include "reports/path_pass.h"
+#include "reports/section_texts.h"
 #include "shell/inputs.h"
 #include "shell/screen_ops.h"
 
@@ -187,38 +188,6 @@ void details_screen(Display& d) {
   d.table_on_screen = false;
 }
 
-// A size as a number text with no more decimals than keep the size text
-// within its 11 characters (recomputed widths are not whole inches).
-std::string size_number(float size, int decimals) {
-  return base::number_text(base::round_decimals(size, decimals));
-}
-
-std::string size_text(const job::Section& s) {
-  const bool by_width = s.DuctShape == job::kRectangular || s.DuctShape == job::kFlatOval;
-  std::string text;
-  for (int decimals = 2; decimals >= 0; --decimals) {
-    if (by_width) {
-      text = " " + size_number(s.SizeB, decimals) + " x" + size_number(s.SizeA, decimals);
-      if (text.size() <= 11) return base::right_justify(text, 11);
-    } else {
-      // "dia" stays in the last 11 characters.
-      text = "      dia" + size_number(s.SizeA, decimals) + " ";
-      if (text.size() <= 17) return text.substr(text.size() - 11);
-    }
-  }
-  return text.substr(text.size() - 11);
-}
-
-// "   6-17": the group, "-" and the fitting number, right-aligned in 7. The
-// number keeps two digits as it is typed ("3.03" reads 3-03), so 6.01 and
-// 6.10 never look alike.
-std::string fitting_code(const job::FittingSlot& f) {
-  std::string number = std::to_string(f.FittingNumber);
-  if (number.size() < 2) number.insert(0, 2 - number.size(), '0');
-  return base::right_justify(
-      base::number_text(static_cast<float>(f.FittingGroup)) + "-" + number, 7);
-}
-
 // Rows a section takes: its line, the path line, and one for each fitting
 // loss that is shown.
 int lines_needed(const SectionResult& r) {
@@ -250,7 +219,7 @@ void list_section(Display& d, const SectionResult& r) {
   }
   const float Length = s.DuctLength + s.FittingEqLength;
   std::string line = base::fill_template(
-      "###     " "  Duct " + size_text(s) + "   # ###### ###.## ##### ##.## #####.#  ",
+      "###     " "  Duct " + size_text(s, SizeField::kScreen) + "   # ###### ###.## ##### ##.## #####.#  ",
       {static_cast<float>(S), static_cast<float>(s.SectionRoughness), s.AirFlow,
        s.ActualFrictionRate, s.ActualVelocity, drops.VelocityPressure, s.DuctLength});
   if (Length > 0.0f)

@@ -4,9 +4,12 @@
 // to print or the printer cannot be used.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "scenario.h"
 
@@ -60,6 +63,77 @@ TEST(PrintScenario, ReportAndPartsListOfASmallJob) {
   EXPECT_EQ(compare_with_golden("print_parts_list.prn", parts.file("parts.prn")), "");
   EXPECT_EQ(parts.file("WORKFILE.DAT"), work_before) << "the parts list writes nothing";
   EXPECT_EQ(parts.file("QAVO.PRN"), report.file("QAVO.PRN")) << "nothing else printed";
+}
+
+// The words of a text, split at blanks.
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// "  4       Duct ...": a section number, then "Duct".
+bool is_section_line(const std::string& line) {
+  const std::vector<std::string> w = words(line);
+  return w.size() > 1 && w[1] == "Duct" && std::isdigit(static_cast<unsigned char>(w[0][0]));
+}
+
+TEST(PrintScenario, TheReportShowsTheNumbersOfTheResultsDisplay) {
+  const std::filesystem::path folder = job_folder("print_as_displayed");
+  // The path table, then the details of path 1 over two pages.
+  const RunResult shown = run_qavo(folder, "3{Enter}{Snap}2{Enter}{Enter}{Snap}1{Enter}{Snap}");
+  ASSERT_EQ(shown.status, 0) << shown.stderr_text;
+  const RunResult printed = run_qavo(folder, "4{Enter}", {"--printer", "report.prn"});
+  ASSERT_EQ(printed.status, 0) << printed.stderr_text;
+  std::vector<std::string> paper;
+  {
+    std::istringstream in(printed.file("report.prn"));
+    for (std::string line; std::getline(in, line);) paper.push_back(line);
+  }
+
+  // Path totals.
+  std::vector<std::string> screen_totals, paper_totals;
+  for (int row = 8; row <= 17; ++row) {
+    const std::string entry = screen_text(shown.screen(0), row, 8, 14);
+    if (!words(entry).empty()) screen_totals.push_back(entry);
+  }
+  bool in_table = false;
+  for (const std::string& line : paper) {
+    if (line.find("Path No.  Tot Pr Drop") != std::string::npos) in_table = true;
+    else if (in_table && line.find('\f') != std::string::npos) break;
+    else if (in_table && !words(line).empty()) paper_totals.push_back(line.substr(33, 14));
+  }
+  ASSERT_EQ(screen_totals.size(), 2u);
+  EXPECT_EQ(paper_totals, screen_totals);
+
+  // Section lines, starting drops and the running path drop after each section.
+  std::vector<std::vector<std::string>> screen_sections, paper_sections;
+  std::vector<std::string> screen_after, paper_after, screen_starts, paper_starts;
+  for (std::size_t n : {1u, 2u}) {
+    for (int row = 9; row <= 20; ++row) {
+      const std::string line = screen_text(shown.screen(n), row, 2, 78);
+      const std::size_t start = line.find("Starting pressure drop");
+      if (start != std::string::npos) {
+        screen_starts.push_back(line.substr(start));
+        continue;
+      }
+      if (is_section_line(line)) screen_sections.push_back(words(line.substr(0, 72)));
+      if (!words(line.substr(72)).empty()) screen_after.push_back(words(line.substr(72))[0]);
+    }
+  }
+  for (const std::string& line : paper) {
+    const std::size_t start = line.find("Starting pressure drop");
+    if (start != std::string::npos) paper_starts.push_back(line.substr(start));
+    if (is_section_line(line)) paper_sections.push_back(words(line));
+    if (line.find("Section and Path Totals -") != std::string::npos) paper_after.push_back(words(line).back());
+  }
+  ASSERT_EQ(screen_sections.size(), 4u);
+  EXPECT_EQ(paper_sections, screen_sections);
+  ASSERT_EQ(screen_after.size(), 4u);
+  EXPECT_EQ(paper_after, screen_after);
+  ASSERT_EQ(screen_starts.size(), 1u);
+  EXPECT_EQ(paper_starts, screen_starts);
 }
 
 TEST(PrintScenario, TheReportRefreshesTheStoredPathDrops) {

@@ -1,0 +1,51 @@
+// The size text and fitting code that the results display and the printed
+// report share.
+#include "reports/section_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "report_fixture.h"
+
+namespace qavo::reports {
+namespace {
+
+TEST(SizeText, ScreenElevenCharactersPaperTheLastTen) {
+  struct Row {
+    int shape;
+    float a, b;
+    const char* screen;
+    const char* paper;
+  };
+  const std::vector<Row> rows = {
+      {job::kRound, 12, 0, "    dia 12 ", "   dia 12 "},
+      {job::kRectangular, 12, 24, "    24 x 12", "   24 x 12"},
+      {job::kFlatOval, 8, 20.5f, "   20.5 x 8", "  20.5 x 8"},
+      // A recomputed Static Regain width keeps the decimals that fit.
+      {job::kRectangular, 12, 23.4567f, "  23.5 x 12", " 23.5 x 12"},
+      // "dia" is never cut on paper: a decimal goes instead.
+      {job::kRound, 123.456f, 0, "dia 123.46 ", "dia 123.5 "},
+      // Too long even as whole numbers: cut on the screen, whole on paper.
+      {job::kRectangular, 1234, 1234, "1234 x 1234", "  1234 x 1234"},
+  };
+  for (const Row& row : rows) {
+    const job::Section s = testing::duct(1, 0, row.shape, row.a, row.b, 10);
+    EXPECT_EQ(size_text(s, SizeField::kScreen), row.screen) << row.a << " " << row.b;
+    EXPECT_EQ(size_text(s, SizeField::kPaper), row.paper) << row.a << " " << row.b;
+  }
+}
+
+TEST(FittingCode, TwoDigitsAsTyped) {
+  job::FittingSlot f;
+  const int rows[][2] = {{6, 17}, {3, 1}, {6, 10}};
+  const char* codes[] = {"   6-17", "   3-01", "   6-10"};
+  for (int i = 0; i < 3; ++i) {
+    f.FittingGroup = rows[i][0];
+    f.FittingNumber = rows[i][1];
+    EXPECT_EQ(fitting_code(f), codes[i]);
+  }
+}
+
+}  // namespace
+}  // namespace qavo::reports
