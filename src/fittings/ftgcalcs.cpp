@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "base/numbers.h"
@@ -106,7 +107,25 @@ class Fitting {
     return true;
   }
 
+  // Why the computation failed: FITTINGS.DAT unless one of the engineer's
+  // values (or the section's size, value 0) is to blame.
+  job::FittingSlot::Why why() const { return why_; }
+  int why_value() const { return why_value_; }
+
  private:
+  // A value the computation cannot go on with: n = 1-4, or 0 for the
+  // section's own size.
+  bool bad_value(int n) {
+    why_ = job::FittingSlot::Why::kValueZero;
+    why_value_ = n;
+    return false;
+  }
+  std::nullopt_t bad_branch_flow() {
+    why_ = job::FittingSlot::Why::kBranchFlow;
+    why_value_ = 2;
+    return std::nullopt;
+  }
+
   // Values some fittings take from another entry or from the section.
   void derive_values() {
     if (g_ == 1 && (k_ == 2 || k_ == 3)) P_[4] = P_[2];
@@ -122,7 +141,7 @@ class Fitting {
     if (g_ == 3 && k_ == 7) {
       // P4 = 1, 2, 3 picks the first, second or third table.
       const auto variant = whole_number(P_[4] - 1.0f);
-      if (!variant) return false;
+      if (!variant) return bad_value(4);
       Variant_ = *variant;
     }
     if (g_ == 4 && k_ == 7) {
@@ -130,12 +149,12 @@ class Fitting {
       // with the included angle, degrees. 1.13 x sqrt(area) is the diameter
       // of the circle of that area.
       k_ = 3;
-      if (P_[1] == 0.0f) return false;
+      if (P_[1] == 0.0f) return bad_value(1);
       if (is_round(s_)) {
-        if (P_[2] < 0.0f) return false;
+        if (P_[2] < 0.0f) return bad_value(2);
         P_[1] = (360.0f / kPi) * std::atan((s_.D - 1.13f * std::sqrt(P_[2])) / (2.0f * P_[1]));
       } else {
-        if (s_.A < 0.0f) return false;
+        if (s_.A < 0.0f) return bad_value(0);
         P_[1] = (360.0f / kPi) * std::atan((1.13f * std::sqrt(s_.A) - P_[2]) / (2.0f * P_[1]));
         P_[2] = kPi * P_[2] * P_[2] * 0.25f;
       }
@@ -276,8 +295,15 @@ class Fitting {
       case 15: x = round ? over(kPi * P1 * P1, 4.0f * A) : over(P1, A); break;
       case 16: x = over(kPi * P3 * P3, 4.0f * A); break;
       case 17: x = over(144.0f * P3, V * P1 * P2); break;
-      case 18: x = over(P2, Q - P2); break;
-      case 19: x = over(P2, Q); break;
+      // The branch flow P2 is part of the section's air flow Q.
+      case 18:
+        if (P2 >= Q) return bad_branch_flow();
+        x = over(P2, Q - P2);
+        break;
+      case 19:
+        if (P2 > Q) return bad_branch_flow();
+        x = over(P2, Q);
+        break;
       case 20: x = over(P4, Q); break;
       case 21: x = over(P1, D); break;
       case 22: x = over(P1, A); break;
@@ -294,11 +320,15 @@ class Fitting {
       case 33: x = over(kPi * P2 * P2, 4.0f * A); break;
       case 34: x = round ? over(kPi * Q * P2 * P2, 4.0f * A * P3) : over(Q * P2, A * P3); break;
       case 35: x = over(P2, A); break;
-      case 36: x = over(144.0f * (Q - P2), A * V); break;
+      case 36:
+        if (P2 > Q) return bad_branch_flow();
+        x = over(144.0f * (Q - P2), A * V);
+        break;
       // The Reynolds number (D in inches, V in fpm) / 10 000.
       case 37: x = 8.56f * V * D / 10000.0f; break;
       case 38: x = over(P1, Dh()); break;
       case 39:
+        if (P2 > Q) return bad_branch_flow();
         if (P3 == 0.0f)
           x = over(144.0f * (Q - P2), A * V);
         else if (round)
@@ -314,9 +344,30 @@ class Fitting {
       case 45: x = over(P1, Q); break;
       default: x = P1; break;
     }
-    if (zero_divisor || !std::isfinite(x)) return std::nullopt;
+    if (zero_divisor) {
+      bad_value(zero_divisor_value(kind));
+      return std::nullopt;
+    }
+    if (!std::isfinite(x)) return std::nullopt;
     if (kind == 41) state_.OpeningRatio = x;
     return x;
+  }
+
+  // Which of the engineer's values a kind divides by, when one of them is
+  // 0; 0 when only the section's size can be (its area, sides, velocity).
+  int zero_divisor_value(int kind) const {
+    const auto first_zero = [this](std::initializer_list<int> values) {
+      for (const int n : values)
+        if (P_[static_cast<std::size_t>(n)] == 0.0f) return n;
+      return 0;
+    };
+    switch (kind) {
+      case 6: case 14: case 27: return first_zero({2});
+      case 7: case 9: case 13: case 29: case 34: return first_zero({3});
+      case 8: case 12: case 30: case 32: return first_zero({1});
+      case 17: return first_zero({1, 2});
+      default: return 0;
+    }
   }
 
   // Look-up of x in a correction table; the position found becomes the last
@@ -358,7 +409,7 @@ class Fitting {
       if (code == 7) C = 1.0f + Cs;
       if (code == 8) C = state_.OpeningRatio <= 0.05f ? 1.0f + Cs : C + Cs;
       if (code == 9) {
-        if (P4 == 0.0f) return false;
+        if (P4 == 0.0f) return bad_value(4);
         const float area_ratio = s_.A / P4;
         C = C + Cs * (area_ratio * area_ratio);
       }
@@ -379,10 +430,10 @@ class Fitting {
       // Aspect ratio of the fitting against the section's wide side.
       float x = 0;
       if (P2 == s_.H) {
-        if (P2 == 0.0f) return false;
+        if (P2 == 0.0f) return bad_value(2);
         x = s_.W / P2;
       } else {
-        if (s_.W == 0.0f) return false;
+        if (s_.W == 0.0f) return bad_value(0);
         x = P2 / s_.W;
       }
       ShapeFactor = look_up(kAspect, x);
@@ -390,9 +441,9 @@ class Fitting {
     if (g_ == 3 && k_ == 5) {
       // The second Reynolds column at the last look-up's position, reached
       // gradually as P3 / P1 goes from 0.5 to 0.75.
-      if (last_.segment < 1 || last_.segment >= static_cast<int>(kReynoldsSecond.size()) ||
-          P1 == 0.0f)
+      if (last_.segment < 1 || last_.segment >= static_cast<int>(kReynoldsSecond.size()))
         return false;
+      if (P1 == 0.0f) return bad_value(1);
       const float Z = interpolate(kReynoldsSecond, last_);
       const float r = P3 / P1;
       if (r <= 0.75f)
@@ -401,7 +452,7 @@ class Fitting {
         ReynoldsFactor = Z;
     }
     if (g_ == 7 && k_ == 10) {
-      if (P4 == 0.0f) return false;
+      if (P4 == 0.0f) return bad_value(4);
       ShapeFactor = look_up(kObstruction, P3 / P4);
     }
     return apply();
@@ -455,6 +506,8 @@ class Fitting {
   int CorrectionCode_ = 0;
   Position last_;
   bool clear_branch_ = false;
+  job::FittingSlot::Why why_ = job::FittingSlot::Why::kData;
+  int why_value_ = 0;
 };
 
 }  // namespace
@@ -467,6 +520,8 @@ FittingSums FTGCALCS(const FittingsData& data, FtgCalcsState& state, job::Sectio
     if (slot.FittingGroup == 0 || slot.FittingNumber == 0) continue;
     Fitting fitting(data, state, geometry, slot);
     slot.not_computed = !fitting.compute(slot.C, slot.Cbr, slot.has_Cbr);
+    slot.not_computed_why = slot.not_computed ? fitting.why() : job::FittingSlot::Why::kData;
+    slot.not_computed_value = slot.not_computed ? fitting.why_value() : 0;
     if (slot.not_computed) {
       slot.C = 0;
       slot.Cbr = 0;

@@ -32,8 +32,9 @@ struct FittingSums {
 // Writes C and Cbr of every used slot of the section and returns the sums.
 // Never shows or asks anything. A fitting that cannot be computed (a missing
 // or damaged table, a record past the end of the file, a value that a formula
-// would divide by, a section air flow equal to its branch flow) gets C = 0 and
-// no Cbr, is marked not_computed, and adds to neither sum; every other slot is
+// would divide by, a branch flow not below the section's air flow) gets C = 0
+// and no Cbr, is marked not_computed with the reason (FITTINGS.DAT, or which
+// of its values), and adds to neither sum; every other slot is
 // computed as usual. With a junction among the slots every other fitting's
 // Cbr is its C; the sums are then coefficient_sums of the section.
 FittingSums FTGCALCS(const FittingsData& data, FtgCalcsState& state, job::Section& section,

@@ -74,6 +74,15 @@ std::string ValueScreen::description() const {
   return t1.empty() ? t1 : t1.substr(0, t1.size() - 1);
 }
 
+std::string ValueScreen::value_name(int m) const {
+  if (m < 1 || m > value_count() || m > 4) return "";
+  std::string text = prompt(m);
+  const std::size_t bracket = text.find(") ");
+  if (bracket != std::string::npos && bracket <= 2) text.erase(0, bracket + 2);
+  const std::size_t end = text.find_last_not_of(". ");
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
 int value_screen_number(int group, int number) {
   if (group < 1 || group > 7) return 0;
   return 19 + kScreenOffsets[static_cast<std::size_t>(group - 1)] + number;

@@ -76,6 +76,9 @@ struct ValueScreen {
   int prompt_offset() const { return A[4]; }
   // Prompt of value m (1-based), T(m + 2).
   const std::string& prompt(int m) const { return T[static_cast<std::size_t>(m + 1)]; }
+  // The name of value m (1-4) as the form shows it: its prompt without the
+  // item number before it and the dots after it; "" when there is none.
+  std::string value_name(int m) const;
   // The fitting's description as the lists print it: T1 up to its first "[",
   // or T1 without its last character when it has none.
   std::string description() const;

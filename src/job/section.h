@@ -60,6 +60,12 @@ struct FittingSlot {
   // Set by the fitting calculation when this fitting could not be computed
   // (missing table, a value that would divide by zero): its C is taken as 0.
   bool not_computed = false;
+  // Why not, for the engineer: a fault of FITTINGS.DAT, or the engineer's
+  // own values (value number not_computed_value, 1-4, or 0 for the section's
+  // size, that a ratio divides by; a branch flow not below the air flow).
+  enum class Why : unsigned char { kData, kValueZero, kBranchFlow };
+  Why not_computed_why = Why::kData;
+  int not_computed_value = 0;
 
   bool used() const { return FittingGroup > 0 && FittingNumber > 0; }
 };

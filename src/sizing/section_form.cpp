@@ -6,6 +6,8 @@
 
 #include "base/numbers.h"
 #include "fittings/fitting_entry.h"
+#include "fittings/fitting_numbers.h"
+#include "fittings/screens_data.h"
 #include "shell/forms.h"
 #include "shell/inputs.h"
 #include "shell/keyboard_state.h"
@@ -210,12 +212,33 @@ int missing_item(Entry& e, int item) {
   return 0;
 }
 
-bool any_fitting_not_computed(const job::Section& s) {
+// What the engineer is told of a fitting the calculation could not compute:
+// the value to change when it is one of theirs, FITTINGS.DAT otherwise.
+std::string not_computed_message(Entry& e, const job::FittingSlot& f) {
+  using Why = job::FittingSlot::Why;
+  const std::string fitting = "Fitting " + fittings::fitting_number_text(f.FittingGroup, f.FittingNumber);
+  const std::string loss = " - its C is 0";
+  if (f.not_computed_why == Why::kData)
+    return fitting + " could not be computed (check FITTINGS.DAT)" + loss;
+  if (f.not_computed_value < 1) return fitting + " cannot be computed at this duct size" + loss;
+  std::string name = "value " + std::to_string(f.not_computed_value);
+  std::string error;
+  if (const fittings::ScreensData* screens = e.screens.get(e.ctx, error)) {
+    const auto screen =
+        screens->value_screen(fittings::value_screen_number(f.FittingGroup, f.FittingNumber));
+    if (screen && !screen->value_name(f.not_computed_value).empty())
+      name = screen->value_name(f.not_computed_value);
+  }
+  if (f.not_computed_why == Why::kBranchFlow)
+    return fitting + ": " + name + " must be less than the air flow" + loss;
+  return fitting + ": " + name + " must be above 0" + loss;
+}
+
+void tell_fittings_not_computed(Entry& e, const job::Section& s) {
   for (int i = 1; i <= s.AshraeFittingCount && i <= job::kMaxFittings; ++i) {
     const job::FittingSlot& f = s.fittings[static_cast<std::size_t>(i)];
-    if (f.used() && f.not_computed) return true;
+    if (f.used() && f.not_computed) message(e, not_computed_message(e, f));
   }
-  return false;
 }
 
 // Sizes the section (its values taken from the form). True when it is sized;
@@ -242,11 +265,7 @@ bool size_section_now(Entry& e, int S) {
       in.DesignFrictionRate == e.derived_rate)
     in.DesignFrictionRate = 0;
   const bool deriving = in.SizingMethod == job::kEqualFriction && in.DesignFrictionRate == 0.0f;
-  if (const Refusal r = derive_design_friction_rate(in); r != Refusal::kNone) {
-    // A friction rate of 0 typed directly reads like "by a velocity" of 0:
-    // the engineer of an Equal Friction section is told about the rate.
-    return refuse(r == Refusal::kNoDesignVelocity ? Refusal::kNoFrictionRate : r);
-  }
+  if (const Refusal r = derive_design_friction_rate(in); r != Refusal::kNone) return refuse(r);
   if (deriving) {
     e.rate_derived_in = S;
     e.derived_rate = in.DesignFrictionRate;
@@ -281,8 +300,7 @@ bool size_section_now(Entry& e, int S) {
   keep_panel_rounding(s);
   e.sized = s;
   set_status_results(e, s, e.drops);
-  if (any_fitting_not_computed(s))
-    message(e, "A numbered fitting could not be computed (check FITTINGS.DAT) - its C is 0");
+  tell_fittings_not_computed(e, s);
   return true;
 }
 

@@ -53,6 +53,9 @@ const char* refusal_message(Refusal refusal) {
     case Refusal::kNoSectionVelocity:
       return "Section velocity must be above 0 - Please check inputs";
     case Refusal::kNoFrictionRate: return "Friction rate must be above 0 - Please check inputs";
+    // A rate of 0 typed directly also means "fixed by the velocity".
+    case Refusal::kNoFrictionRateVelocity:
+      return "Friction rate or velocity must be above 0 - Please check inputs";
     case Refusal::kNoSize: return "Duct size must be above 0 - Please check inputs";
     case Refusal::kFlatOvalTooShort: return "Wide dimension too small for narrow - Please check inputs";
     case Refusal::kNarrowTooLargeForOval:
@@ -121,7 +124,7 @@ Refusal derive_design_friction_rate(job::Section& section) {
     return Refusal::kNone;
   }
   if (!(section.AirFlow > 1.0f)) return Refusal::kAirFlowTooSmall;
-  if (!(section.DesignVelocity > 0.0f)) return Refusal::kNoDesignVelocity;
+  if (!(section.DesignVelocity > 0.0f)) return Refusal::kNoFrictionRateVelocity;
   const float D = diameter_for_velocity(section.AirFlow, section.DesignVelocity);
   section.DesignFrictionRate = friction_rate(section.AirFlow, D);
   return Refusal::kNone;

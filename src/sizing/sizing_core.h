@@ -31,6 +31,7 @@ enum class Refusal {
   kNoDesignVelocity,        // design (or Static Regain initial) velocity not above 0
   kNoSectionVelocity,       // the section's held velocity not above 0 where a size follows from it
   kNoFrictionRate,          // Equal Friction design friction rate not above 0
+  kNoFrictionRateVelocity,  // Equal Friction fixed by a velocity that is not above 0
   kNoSize,                  // a diameter, narrow or wide dimension not above 0
   kFlatOvalTooShort,        // flat-oval major axis so short that the area is not above 0
   kNarrowTooLargeForOval,   // no flat-oval width follows for this minor axis

@@ -654,14 +654,18 @@ TEST(FtgCalcsFaults, FittingTakenAsZeroAndMarked) {
   Catalogue borrowing = good;
   borrowing[kTable4_01] = constant(0.5f, 3);  // second table (4.03's) absent
 
+  using Why = job::FittingSlot::Why;
   struct Case {
     const char* what;
     std::string bytes;
     job::FittingSlot slot;
+    Why why = Why::kData;  // what the engineer is told to look at
+    int value = 0;
   };
   const std::vector<Case> cases = {
-      {"P2 = 0 divides", bytes, fitting(4, 1, {"1", "0"})},
-      {"branch flow equals the air flow", bytes, fitting(6, 1, {"", "1000"})},
+      {"P2 = 0 divides", bytes, fitting(4, 1, {"1", "0"}), Why::kValueZero, 2},
+      {"branch flow equals the air flow", bytes, fitting(6, 1, {"", "1000"}), Why::kBranchFlow, 2},
+      {"branch flow above the air flow", bytes, fitting(6, 1, {"", "1200"}), Why::kBranchFlow, 2},
       {"index points past the end", patched(bytes, 1, 2 * (kTable4_01 - 1), "\x10\x27"),
        fitting(4, 1, {"1", "2"})},
       {"count 1", patched(bytes, header, 6, "  1"), fitting(4, 1, {"1", "2"})},
@@ -685,6 +689,8 @@ TEST(FtgCalcsFaults, FittingTakenAsZeroAndMarked) {
     slot.Cbr = 4.5f;
     slot.has_Cbr = true;
     const Outcome r = run(data, {slot, fitting(1, 8)}, round_section(10));
+    EXPECT_EQ(r.slot(1).not_computed_why, c.why);
+    EXPECT_EQ(r.slot(1).not_computed_value, c.value);
     EXPECT_TRUE(r.not_computed(1));
     EXPECT_EQ(r.main_text(1), " 0");
     EXPECT_EQ(r.branch_text(1), "");

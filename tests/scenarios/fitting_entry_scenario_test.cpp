@@ -52,6 +52,23 @@ TEST(FittingEntryScenario, AnAbruptExitShowsItsCAndAddsCTimesTheVelocityPressure
   EXPECT_EQ(field(fittings, 36, 6), 1.0f);
 }
 
+TEST(FittingEntryScenario, AFittingTheEngineersValuesCannotComputeNamesTheValue) {
+  // An exhaust job; section 1 (Constant Velocity at 1000 fpm, 1000 cfm) with
+  // a converging wye 6.05 whose branch flow is the section's whole air flow.
+  const std::string keys =
+      "1{Enter}y{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2{Enter}A{Enter}"
+      "2{Enter}1000{Enter}{Enter}1{Enter}1000{Enter}50{Enter}"
+      "4{Enter}6.05{Enter}8{Enter}1000{Enter}10{Enter}{Enter}{Enter}{Esc}{Enter}{Snap}x{Snap}";
+  const RunResult run = run_qavo(fresh_folder("fitting_branch_flow"), keys);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.screen_count(), 3u);
+  // Told while sizing, before the review that would accept it.
+  EXPECT_NE(run.screen(0).find("Fitting 6.05: Branch flow (cfm) must be less than the air flow - its C is 0"),
+            std::string::npos);
+  EXPECT_EQ(run.screen(0).find("FITTINGS.DAT"), std::string::npos);
+  EXPECT_NE(run.screen(1).find("\"A\" to accept, or"), std::string::npos);
+}
+
 TEST(FittingEntryScenario, F5AndF6ChangeTheSectionAndTheFormGoesOn) {
   // In the duct-length field: F6 to 2000 fpm, F5 to flexible duct at 40 %,
   // then the length is typed into the same field.

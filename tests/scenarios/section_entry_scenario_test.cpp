@@ -237,9 +237,14 @@ TEST(SectionEntryScenario, RefusedSizingsShowWhyAndWriteNothing) {
        "Air flow must be more than 1 cfm - Please check inputs"},
       {"no_velocity", "2{Enter}{Enter}{Enter}1{Enter}1000{Enter}50{Enter}" + kNoFittings + "{Snap}",
        "Design velocity must be above 0 - Please check inputs"},
+      // Equal Friction whose rate is 0, typed directly or fixed by a velocity of
+      // 0: a rate of 0 is taken from the velocity, so the message names both.
       {"no_friction_rate",
        "1{Enter}1{Enter}{Enter}{Enter}1{Enter}1000{Enter}50{Enter}" + kNoFittings + "{Snap}",
-       "Friction rate must be above 0 - Please check inputs"},
+       "Friction rate or velocity must be above 0 - Please check inputs"},
+      {"no_velocity_for_friction_rate",
+       "1{Enter}2{Enter}{Enter}{Enter}1{Enter}1000{Enter}50{Enter}" + kNoFittings + "{Snap}",
+       "Friction rate or velocity must be above 0 - Please check inputs"},
   };
   for (const Case& c : cases) {
     const RunResult run =

@@ -344,7 +344,7 @@ TEST(Refusals, BeforeAnyDivision) {
     EXPECT_EQ(p.D, 0.0f);
   }
   job::Section ef = round_section(job::kEqualFriction, 1000);
-  EXPECT_EQ(derive_design_friction_rate(ef), Refusal::kNoDesignVelocity);
+  EXPECT_EQ(derive_design_friction_rate(ef), Refusal::kNoFrictionRateVelocity);
   ef.AirFlow = 1;
   ef.DesignVelocity = 1000;
   EXPECT_EQ(derive_design_friction_rate(ef), Refusal::kAirFlowTooSmall);
