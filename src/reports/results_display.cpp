@@ -38,13 +38,15 @@ struct Display {
   int details_row = 9;      // the next row of the listing
 };
 
-// Text in the normal colours (INPUTS operation 3); column 0 centres it.
+// Text in the normal colours (INPUTS operation 3); column 0 centres it. A
+// line that a "%" overflow pushed past column 79 is cut there, so it never
+// runs over the frame into the next row.
 void show_text(Display& d, int row, int col, const std::string& text) {
   FieldRequest r;
   r.SZ = shell::kShowText;
   r.Row = row;
   r.Col = col;
-  r.Value = text;
+  r.Value = col > 0 ? text.substr(0, static_cast<std::size_t>(std::max(0, 80 - col))) : text;
   shell::INPUTS(d.ctx, r);
 }
 
