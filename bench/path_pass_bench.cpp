@@ -1,9 +1,14 @@
 // Speed of the results pass: a 999-section job on disk, every section with
 // six numbered fittings whose coefficients the real FITTINGS.DAT gave when
 // the job was sized, recomputed along its paths with every section record
-// read and written back, as "3) Display Inputs and Outputs" does before its
+// read and refreshed, as "3) Display Inputs and Outputs" does before its
 // first page.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "job_999.h"
 #include "reports/path_pass.h"
@@ -13,14 +18,39 @@ namespace {
 using namespace qavo;
 using bench::Job;
 
-void run(benchmark::State& bench, reports::Refresh refresh) {
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every section record with a stale path drop, as in a job whose drops all
+// changed since it was entered: the pass must write every record again.
+std::string stale_job(Job& job) {
+  for (int S = 1; S <= job::kMaxSections; ++S) {
+    const long r = job::section_record(S);
+    std::string record = job.work().read_record(r);
+    record.replace(0, 7, " 9.999 ");
+    job.work().write_record(r, record);
+  }
+  return file_bytes(job.folder() / job::kWorkFileName);
+}
+
+enum class Start { kStale, kRefreshed };
+
+void run(benchmark::State& bench, reports::Refresh refresh, Start start) {
   Job job;
   if (!job.ok()) {
     bench.SkipWithError("the job could not be built (FITTINGS.DAT?)");
     return;
   }
+  const std::string stale = stale_job(job);
   std::size_t paths = 0;
   for (auto _ : bench) {
+    if (start == Start::kStale) {
+      bench.PauseTiming();
+      std::ofstream(job.folder() / job::kWorkFileName, std::ios::binary) << stale;
+      bench.ResumeTiming();
+    }
     const reports::PathPass pass = reports::path_pass(job.work(), refresh);
     if (pass.stop != reports::PassStop::kEnd) bench.SkipWithError(pass.message.c_str());
     paths = pass.paths.size();
@@ -29,13 +59,23 @@ void run(benchmark::State& bench, reports::Refresh refresh) {
   bench.counters["paths"] = static_cast<double>(paths);
 }
 
-void BM_PathPass999SixFittingsWritten(benchmark::State& bench) {
-  run(bench, reports::Refresh::kWriteRecords);
+// The first display after the job was entered or changed: every record is
+// written again.
+void BM_PathPass999SixFittingsAllWritten(benchmark::State& bench) {
+  run(bench, reports::Refresh::kWriteRecords, Start::kStale);
 }
-BENCHMARK(BM_PathPass999SixFittingsWritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathPass999SixFittingsAllWritten)->Unit(benchmark::kMillisecond);
 
+// The display again: the records already hold what the pass computes, and
+// none is written.
+void BM_PathPass999SixFittingsUnchanged(benchmark::State& bench) {
+  run(bench, reports::Refresh::kWriteRecords, Start::kRefreshed);
+}
+BENCHMARK(BM_PathPass999SixFittingsUnchanged)->Unit(benchmark::kMillisecond);
+
+// The pass without writing.
 void BM_PathPass999SixFittingsReadOnly(benchmark::State& bench) {
-  run(bench, reports::Refresh::kReadOnly);
+  run(bench, reports::Refresh::kReadOnly, Start::kRefreshed);
 }
 BENCHMARK(BM_PathPass999SixFittingsReadOnly)->Unit(benchmark::kMillisecond);
 

@@ -318,13 +318,15 @@ Section WorkFile::read_section(int section_no) const {
   return section;
 }
 
-std::optional<Section> WorkFile::read_whole_section(int section_no) const {
+std::optional<Section> WorkFile::read_whole_section(int section_no,
+                                                  std::string* record_text) const {
   if (!valid_section_no(section_no)) return std::nullopt;
   // What the file does not hold reads as blanks, which no written field is.
   const long first = section_record(section_no);
   // The section record and its three fitting records in one read.
   const std::string records = file_.read_run(first, 1 + kFittingRecords);
   const std::string record = records.substr(0, kRecordLength);
+  if (record_text != nullptr) *record_text = record;
   bool intact = true;
   Section section = parse_section(record, &intact);
   const float count = field_value(record.substr(kFittingCountOffset, 2));
@@ -340,10 +342,13 @@ std::optional<Section> WorkFile::read_whole_section(int section_no) const {
   return section;
 }
 
-std::string WorkFile::write_section_record(const Section& section) {
+std::string WorkFile::write_section_record(const Section& section, const std::string& stored) {
   if (!valid_section_no(section.SectionNo))
     return "section number " + std::to_string(section.SectionNo) + " is outside 1-999";
-  return file_.write(section_record(section.SectionNo), section_text(section));
+  std::string text = section_text(section);
+  text.resize(kRecordLength, ' ');
+  if (text == stored) return "";
+  return file_.write(section_record(section.SectionNo), text);
 }
 
 SectionKeyFields WorkFile::read_section_key_fields(int section_no) const {

@@ -126,10 +126,13 @@ class WorkFile {
   // be read back as written: a section or fitting record the file does not
   // hold, a number field that is blank or not a number (the writer leaves
   // none so), a fitting count outside 0-6, or another section's number.
-  std::optional<Section> read_whole_section(int section_no) const;
+  // record_text, when given, receives record 4*S as stored.
+  std::optional<Section> read_whole_section(int section_no,
+                                            std::string* record_text = nullptr) const;
   // Record 4*SectionNo alone, through the same writer; its fitting records
-  // stay as they are.
-  std::string write_section_record(const Section& section);
+  // stay as they are. stored is the record as last read: when the section's
+  // text is the same, nothing is written.
+  std::string write_section_record(const Section& section, const std::string& stored = {});
   // Record 4*SectionNo and its three fitting records; loss coefficients above
   // 999 are written as 999.
   std::string write_section(const Section& section);

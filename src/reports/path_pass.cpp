@@ -64,7 +64,8 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
   PathTotal open;  // the path being accumulated
   float running = 0;
   for (int S = 1; S <= N; ++S) {
-    std::optional<job::Section> read = work.read_whole_section(S);
+    std::string stored;  // the record as read: an unchanged one is not written again
+    std::optional<job::Section> read = work.read_whole_section(S, &stored);
     if (!read) {
       stop(PassStop::kUnreadable, S, section_text(S) + " cannot be read back from the work file!");
       return pass;
@@ -101,7 +102,7 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
       return pass;
     }
     if (refresh == Refresh::kWriteRecords) {
-      if (const std::string error = work.write_section_record(section); !error.empty()) {
+      if (const std::string error = work.write_section_record(section, stored); !error.empty()) {
         stop(PassStop::kWriteFailed, S, section_text(S) + " not saved - " + error);
         return pass;
       }
