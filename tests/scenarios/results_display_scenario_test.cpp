@@ -141,6 +141,33 @@ TEST(ResultsDisplayScenario, ChainPlusBranchStartsFromTheSectionItLeaves) {
   EXPECT_EQ(round2(stored_path_drop(work, 2)), number_at(details, 9, 74, 6));
 }
 
+TEST(ResultsDisplayScenario, StaticRegainSectionsAgreeWithSectionEntry) {
+  // Section 1 from its initial velocity 2000 fpm; 2 rectangular on 12 in. and
+  // 3 round, each regaining from the one before.
+  const std::string script =
+      kNewJob + "3{Enter}2000{Enter}{Enter}1{Enter}5000{Enter}60{Enter}{Esc}{Enter}{Snap}" +
+      kAcceptAndContinue + "{F4}2{Enter}3000{Enter}40{Enter}{Esc}12{Enter}{Enter}{Snap}" +
+      kAcceptAndContinue + "{F4}1{Enter}1500{Enter}30{Enter}{Esc}{Enter}{Snap}" + kAcceptAndEnd +
+      "3{Enter}2{Enter}{Enter}{Snap}";
+  const RunResult run = run_qavo(fresh_folder("results_static_regain"), script);
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.screen_count(), 5u);
+  const std::string& details = run.screen(3);
+  for (int S = 1; S <= 3; ++S) {
+    SCOPED_TRACE(S);
+    const std::string& review = run.screen(static_cast<std::size_t>(S - 1));
+    const int row = 9 + S;
+    EXPECT_EQ(number_at(details, row, 3, 3), static_cast<float>(S));
+    EXPECT_EQ(number_at(details, row, 41, 6), panel_value(review, "Act.Fr.Rt.="));
+    EXPECT_EQ(number_at(details, row, 48, 5), panel_value(review, "Act.Vel.="));
+    EXPECT_EQ(number_at(details, row, 54, 5), panel_value(review, "V.Pr.="));
+    EXPECT_EQ(number_at(details, row, 69, 5), panel_value(review, "M.Pr.Dr.=")) << "no fittings";
+    EXPECT_EQ(number_at(details, row, 74, 6), panel_value(review, "Path Pr.Dr.="));
+  }
+  EXPECT_EQ(screen_text(details, 10, 18, 11), "    dia 22 ");
+  EXPECT_EQ(screen_text(details, 11, 18, 11), "    26 x 12") << "the width section entry chose";
+}
+
 // Thirty-one paths: sections 1-2, then thirty sections each leaving section 1.
 std::string thirty_one_paths() {
   std::string script = kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}{Esc}{Enter}";
