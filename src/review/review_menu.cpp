@@ -53,8 +53,11 @@ AddedPath ask_added_path(SharedContext& ctx, const ReviewOrder& order) {
     request.Types = " 4";
     request.Ranges = "   1," + base::right_justify(std::to_string(F - 1), 4);
     request.NoBlankItems = "  ";
-    ctx.HelpNo = 11;
-    shell::field_input(ctx, request, 1, 18, 64, "   ");
+    // Up and Down hand back the blank preset, which is no section: ask again.
+    do {
+      ctx.HelpNo = 11;
+      shell::field_input(ctx, request, 1, 18, 64, "   ");
+    } while (ctx.KeyNo == shell::kKeyUp || ctx.KeyNo == shell::kKeyDown);
     if (ctx.KeyNo == shell::kKeyEscape) {
       shell::print_attr(ctx, 18, 14, std::string(53, ' '), ctx.AttrNormal);
       continue;

@@ -249,6 +249,23 @@ TEST_F(ReviewDialogs, TheCountAboveTheLimitIsAskedAgain) {
   EXPECT_EQ(record(work, 4L * 8), record(job(), 4L * 8)) << "nothing below the range moves";
 }
 
+// Up or Down at the section a new path of added sections leaves is no
+// answer: the number is asked again, and no added section starts from
+// section 0 in the middle of the job.
+TEST_F(ReviewDialogs, UpOrDownAtTheNewPathsSectionAsksAgain) {
+  for (const std::string key : {"{Down}", "{Up}"}) {
+    const RunResult r = run("review_new_path_up_down",
+                            "2{Enter}3{Enter}2{Enter}5{Enter}A{Enter}y{Enter}" + key +
+                                "{Snap}3{Enter}{Snap}");
+    ASSERT_EQ(r.status, 0) << key << r.stderr_text;
+    EXPECT_EQ(trimmed(screen_text(r.screen(0), 18, 2, 78)),
+              "Enter No. of Last Duct Section before New Path -")
+        << key;
+    EXPECT_EQ(title_of(r.screen(1)), "** Add Duct Sections 6 to 7 **") << key;
+    EXPECT_EQ(screen_text(r.screen(1), 8, 16, 18), "(last section - 3)") << key;
+  }
+}
+
 TEST_F(ReviewDialogs, EscapeAtEveryStepLeavesTheJobAsItWas) {
   const std::string menu_again = "{Snap}";
   const std::string steps[] = {
