@@ -1,5 +1,6 @@
 #include "shell/forms.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -41,15 +42,18 @@ bool in_no_blank_list(const std::string& list, int item) {
   return list.find(base::right_justify(std::to_string(item), 2)) != std::string::npos;
 }
 
+std::string field_text(const std::string& value, int width) {
+  const std::string text = base::trim_left(value);
+  return base::right_justify(text.substr(0, static_cast<std::size_t>(std::max(0, width))), width);
+}
+
 void form_display(SharedContext& ctx, const FieldRequest& request,
                   const std::vector<std::string>& values) {
   const int items = data_item_count(request.Widths);
   for (int n = 1; n <= items && n < static_cast<int>(values.size()); ++n) {
     const int width = list_entry(request.Widths, n);
-    std::string value = base::trim_left(values[static_cast<std::size_t>(n)]);
-    value = base::right_justify(value.substr(0, static_cast<std::size_t>(std::max(0, width))), width);
-    print_attr(ctx, list_entry(request.Rows, n), list_entry(request.Columns, n), value,
-               ctx.AttrHighlight);
+    print_attr(ctx, list_entry(request.Rows, n), list_entry(request.Columns, n),
+               field_text(values[static_cast<std::size_t>(n)], width), ctx.AttrHighlight);
   }
   ctx.Attr = ctx.AttrNormal;
 }

@@ -22,6 +22,10 @@ int data_item_count(const std::string& widths);
 // Is item n in a must-not-be-blank list (its number right-justified in two columns)?
 bool in_no_blank_list(const std::string& list, int item);
 
+// A value as a field of this width shows it: leading blanks stripped, cut to
+// the width, right-justified across it (an empty value is all blanks).
+std::string field_text(const std::string& value, int width);
+
 // Shows every data item's value at its place in AttrHighlight: leading blanks
 // stripped, cut to the item's width, right-justified. values[n] is item n
 // (values[0] unused). The values themselves are left as they are, so a

@@ -71,13 +71,26 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
   platform::Screen& screen = ctx.screen();
   const int w = list_entry(request.Widths, request.Item);
   const int t = list_entry(request.Types, request.Item);
+  // Escape gives back the value the field was opened with, even after Del.
+  const std::string opened_with = request.Value;
   for (;;) {  // (re)start the field; Del empties the value it starts from
     const std::string old_value = request.Value;
     std::string typed;
     int point_at = 0;
     request.CharCount = 0;
     input_colours(ctx);
-    show_value(ctx, request, ctx.AttrInput);
+    // The whole field in the input colours, the value right-justified as the
+    // form shows it, so nothing of an earlier, longer text stays beside it.
+    // An empty number field shows nothing: the catalogue's answer column
+    // keeps its prompt's last character.
+    if (w > 0 && (t == kTypeText || !base::trim(request.Value).empty())) {
+      const std::string value = request.Value;
+      request.Value = field_text(value, w);
+      show_value(ctx, request, ctx.AttrInput);
+      request.Value = value;
+    } else {
+      show_value(ctx, request, ctx.AttrInput);
+    }
     screen.show_cursor(true);
 
     auto end_input = [&](int key_no, const std::string& text) {
@@ -166,7 +179,7 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
         }
         case kKeyEscape:
           screen.show_cursor(false);
-          end_input(kKeyEscape, old_value);
+          end_input(kKeyEscape, opened_with);
           return;
         case kKeyF1:
           if (ctx.HelpNo >= 3) {

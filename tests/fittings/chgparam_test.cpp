@@ -115,10 +115,12 @@ TEST(Chgparam, TitlePromptAndFieldOfEachMethod) {
 }
 
 TEST(Chgparam, NReopensTheFieldWithTheValueJustStored) {
+  // From 1500 fpm to a shorter 100: the reopened field holds nothing else.
   Dialog d(1);
-  d.run("500{Enter}N{Enter}{Snap}{Esc}{Enter}");
-  EXPECT_EQ(text_at(d.snap(0), 17, 59, 4), " 500");
-  EXPECT_EQ(d.values.velocity, 500);
+  d.run("100{Enter}N{Enter}{Snap}{Esc}{Enter}");
+  EXPECT_EQ(text_at(d.snap(0), 17, 59, 5), "  100");
+  EXPECT_EQ(d.snap(0).at(17, 59).attr, d.m.ctx->AttrInput);
+  EXPECT_EQ(d.values.velocity, 100);
 }
 
 TEST(Chgparam, EscapeThenYesLeavesTheValueAndTheScreenAsTheyWere) {

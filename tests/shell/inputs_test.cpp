@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/numbers.h"
 #include "shell/forms.h"
+#include "shell/screen_ops.h"
 #include "shell_fixture.h"
 
 namespace qavo::shell {
@@ -51,6 +53,10 @@ const FieldCase kFieldCases[] = {
     {"TabInsertsBlanks", kWidths, kTypes, kRanges, 1, "", "a{Tab}{Enter}", "a       ", kKeyEnter, 1},
     {"TabStopsAtTheFieldEnd", kWidths, kTypes, kRanges, 4, "", "ab{Tab}{Enter}", "ab    ", kKeyEnter, 4},
     {"EscapeKeepsOldValue", kWidths, kTypes, kRanges, 3, "12", "99{Esc}", "   12", kKeyEscape, 3},
+    {"DelThenEscapeKeepsOldValue", kWidths, kTypes, kRanges, 3, "12", "{Del}{Esc}", "   12",
+     kKeyEscape, 3},
+    {"DelThenEscapeKeepsOldText", kWidths, kTypes, kRanges, 1, "old", "{Del}x{BS}{Esc}",
+     "     old", kKeyEscape, 1},
     {"UpOnItemOneStays", kWidths, kTypes, kRanges, 1, "x", "{Up}", "       x", kKeyUp, 1},
     {"UpMovesBack", kWidths, kTypes, kRanges, 3, "", "{Up}", "     ", kKeyUp, 2},
     {"DownMoves", kWidths, kTypes, kRanges, 2, "", "{Down}", "   ", kKeyDown, 3},
@@ -228,6 +234,49 @@ TEST(Inputs, FieldShowsInInputColoursThenHighlight) {
   EXPECT_EQ(m.machine.screen.row_text(12).substr(60, 3), "  4");
   EXPECT_EQ(m.machine.screen.at(12, 63).attr, m.ctx->AttrHighlight);
   EXPECT_EQ(m.ctx->Attr, m.ctx->AttrNormal);
+}
+
+TEST(Inputs, AFieldOpensWithItsValueRightJustifiedAcrossItsWidth) {
+  // The form display drew each value right-justified; the field opens on the
+  // raw, narrower text and must cover the whole field with it.
+  struct Case {
+    const char* name;
+    const char* widths;
+    const char* types;
+    const char* ranges;
+    const char* drawn;  // what the form display left in the field
+    const char* value;  // the text the field opens with
+    const char* keys;   // up to the snapshot
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"dry bulb", " 3", " 4", "   0, 120", " 94", "94", "{Snap}{Esc}", " 94"},
+      {"altitude", " 5", " 4", "   0, 2e4", "    0", "0", "{Snap}{Esc}", "    0"},
+      {"after a refused 121", " 3", " 4", "   0, 120", " 94", "94", "121{Enter}x{Snap}{Esc}", " 94"},
+      {"empty text shows its bar", " 8", " 0", "    ,    ", "old text", "", "{Snap}{Esc}",
+       "        "},
+      {"after Del", " 5", " 4", "    ,    ", "   12", "12", "{Del}{Snap}{Esc}", "     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMachine m(c.keys);
+    SharedContext& ctx = *m.ctx;
+    ctx.KeySet = ctx.KeySetFull;
+    const int width = static_cast<int>(std::string(c.drawn).size());
+    print_attr(ctx, 12, 61, c.drawn, ctx.AttrHighlight);
+    FieldRequest request;
+    request.MessageRow = 23;
+    request.Widths = c.widths;
+    request.Types = c.types;
+    request.Ranges = c.ranges;
+    field_input(ctx, request, 1, 12, 61, c.value);
+    const platform::Screen& open = m.keys.snapshots().at(0);
+    EXPECT_EQ(testing::text_at(open, 12, 61, width), c.shown);
+    for (int col = 61; col < 61 + width; ++col) EXPECT_EQ(open.at(12, col).attr, ctx.AttrInput) << col;
+    // Escape leaves it showing the value it keeps.
+    EXPECT_EQ(testing::text_at(m.machine.screen, 12, 61, width),
+              base::right_justify(c.value, width));
+  }
 }
 
 TEST(Inputs, AcceptingAnUntouchedPromptLeavesNothingBesideIt) {
