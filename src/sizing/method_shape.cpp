@@ -273,9 +273,11 @@ void label_size_rows(SharedContext& ctx, EntryMode mode, int DuctShape) {
   ctx.Attr = ctx.AttrNormal;
   const bool by_width = DuctShape == job::kRectangular || DuctShape == job::kFlatOval;
   if (mode != EntryMode::kChange) {
+    // Round duct has no item 4 in a new section: its label and the narrow
+    // value of the shape before (field at columns 63-65) both go.
     text_at(ctx, 12, 14,
             by_width ? "4) Preferred Narrow dimension (in.)" + std::string(6, ' ')
-                     : std::string(30, ' '));
+                     : std::string(52, ' '));
   } else if (by_width) {
     text_at(ctx, 12, 14, "4) Current Narrow dimension (in.)" + std::string(5, ' '));
     text_at(ctx, 13, 14, "5) Current Wide dimension (in.)" + std::string(5, ' '));

@@ -1,6 +1,7 @@
 #include "sizing/size_dialogs.h"
 
 #include "base/numbers.h"
+#include "shell/forms.h"
 #include "shell/inputs.h"
 #include "shell/screen_ops.h"
 
@@ -93,7 +94,12 @@ DialogResult width_dialog(SharedContext& ctx, FieldRequest& request, const job::
     const int choice = static_cast<int>(base::val(request.Value));
     if (choice == 2) {
       const float new_narrow = read_size(ctx, request, 12, 63, 11);
-      if (ctx.KeyNo == shell::kKeyEscape) continue;  // the dialog again, narrow unchanged
+      if (ctx.KeyNo == shell::kKeyEscape) {
+        // The dialog again, the narrow dimension unchanged and shown again
+        // where the empty field stood.
+        shell::print_attr(ctx, 12, 63, shell::field_text(narrow_text, 3), ctx.AttrHighlight);
+        continue;
+      }
       narrow_text = request.Value;
       N = new_narrow;
       size = standard_size(shape, proposal.D, N);

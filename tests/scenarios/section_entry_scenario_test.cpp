@@ -261,6 +261,23 @@ TEST(SectionEntryScenario, RefusedSizingsShowWhyAndWriteNothing) {
   }
 }
 
+TEST(SectionEntryScenario, TheNarrowDimensionShowsWhatIsHeld) {
+  // Rectangular, 12 in. narrow: "Use diff Narrow" left with Escape shows the
+  // 12 still held; then, the dialog left too, F4 to round in the air flow
+  // field takes the narrow row away, value and all.
+  const RunResult run = run_qavo(
+      fresh_folder("section_narrow_shown"),
+      kNewJob + "2{Enter}1000{Enter}{Enter}2{Enter}1000{Enter}50{Enter}" + kNoFittings +
+          "12{Enter}2{Enter}{Esc}{Snap}{Esc}{F4}1{Enter}{Snap}");
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_GE(run.screen_count(), 2u);
+  EXPECT_EQ(screen_text(run.screen(0), 12, 14, 35), "4) Preferred Narrow dimension (in.)");
+  EXPECT_EQ(screen_text(run.screen(0), 12, 63, 3), " 12");
+  EXPECT_EQ(screen_text(run.screen(0), 15, 27, 21), "Narrow dimension = 12");
+  EXPECT_EQ(screen_text(run.screen(1), 22, 56, 11), "Shape=Round");
+  EXPECT_EQ(screen_text(run.screen(1), 12, 2, 78), std::string(78, ' '));
+}
+
 TEST(SectionEntryScenario, StandardDiameterOverride) {
   // "N" to the standard 14 in., then 16 in. typed.
   const RunResult run = run_qavo(
