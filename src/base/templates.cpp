@@ -80,8 +80,13 @@ std::size_t record_field(std::string& out, float value, const NumberField& field
   // What the record stores is what is read back and computed from again, so
   // the value keeps its own decimals as far as the field and its blank allow.
   const int most = value_decimals(value, field, full);
+  // Rounding never shortens the whole part, so decimals that would not fit
+  // beside its digits and the point need not be tried.
+  int whole_digits = 1;
+  for (double w = std::fabs(static_cast<double>(value)); w >= 10.0; w /= 10.0) ++whole_digits;
+  const int start = std::min(most, std::max(0, full - 1 - whole_digits));
   std::string text;
-  for (int decimals = most; decimals >= 0; --decimals) {
+  for (int decimals = start; decimals >= 0; --decimals) {
     text = decimals == field.decimals ? field_text(value, field) : fixed_text(value, decimals);
     if (static_cast<int>(text.size()) <= field.width) {
       out += right_justify(text, field.width);

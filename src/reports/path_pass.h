@@ -9,7 +9,8 @@
 // pressure_drops; the fitting coefficients are the stored ones, summed by
 // fittings::coefficient_sums, never computed again); and, unless asked not
 // to, writes each refreshed section record back through the work file's own
-// record writer (record 4*S only; the fitting records stay as they are).
+// record writer (record 4*S only, and only when its text changed; the
+// fitting records stay as they are).
 //
 // Typical use (the display pages through pass.paths and pass.sections; the
 // report prints the same values):
