@@ -123,21 +123,25 @@ Next table_page(Display& d, int first) {
 
 // Choice 1 of the path menu: the page after the last path listed. Over a
 // details listing the table is drawn again first, and when the last path was
-// listed already its page is shown again with "No more paths".
+// listed already its page is shown again (with "No more paths", or with the
+// message of the section the pass stopped at): never an empty table.
 Next next_table_page(Display& d) {
   if (d.table_on_screen && d.pass_ended_on_screen) {
     show_text(d, 19, 33, "No more paths");
     return Next::kPathMenu;
   }
-  const bool over_details = !d.table_on_screen;
-  if (over_details) table_screen(d, true);
-  if (d.listed < path_count(d)) return table_page(d, d.listed + 1);
-  if (d.pass.stop != PassStop::kEnd) {
-    clear_rows(d, 8, 17);
-    message(d, d.pass.message);
-    return Next::kReturn;
+  if (d.listed < path_count(d)) {
+    if (!d.table_on_screen) table_screen(d, true);
+    return table_page(d, d.listed + 1);
   }
-  return table_page(d, (d.listed - 1) / kPathsPerPage * kPathsPerPage + 1);
+  if (!d.table_on_screen) {
+    table_screen(d, true);
+    return table_page(d, (d.listed - 1) / kPathsPerPage * kPathsPerPage + 1);
+  }
+  // The pass stopped at a section after the last page of finished paths.
+  clear_rows(d, 8, 17);
+  message(d, d.pass.message);
+  return Next::kReturn;
 }
 
 Next path_menu(Display& d) {
