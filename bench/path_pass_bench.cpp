@@ -5,9 +5,6 @@
 // first page.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "job_999.h"
@@ -18,21 +15,16 @@ namespace {
 using namespace qavo;
 using bench::Job;
 
-std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Every section record with a stale path drop, as in a job whose drops all
 // changed since it was entered: the pass must write every record again.
-std::string stale_job(Job& job) {
+// Written over the records in place, as the file is between two displays.
+void make_stale(Job& job) {
   for (int S = 1; S <= job::kMaxSections; ++S) {
     const long r = job::section_record(S);
     std::string record = job.work().read_record(r);
     record.replace(0, 7, " 9.999 ");
     job.work().write_record(r, record);
   }
-  return file_bytes(job.folder() / job::kWorkFileName);
 }
 
 enum class Start { kStale, kRefreshed };
@@ -43,12 +35,11 @@ void run(benchmark::State& bench, reports::Refresh refresh, Start start) {
     bench.SkipWithError("the job could not be built (FITTINGS.DAT?)");
     return;
   }
-  const std::string stale = stale_job(job);
   std::size_t paths = 0;
   for (auto _ : bench) {
     if (start == Start::kStale) {
       bench.PauseTiming();
-      std::ofstream(job.folder() / job::kWorkFileName, std::ios::binary) << stale;
+      make_stale(job);
       bench.ResumeTiming();
     }
     const reports::PathPass pass = reports::path_pass(job.work(), refresh);
