@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 
 #include "base/numbers.h"
 
@@ -29,15 +28,14 @@ float rounded(float value, int decimals) {
 // before the point and "-" for negative values.
 std::string fixed_text(float value, int decimals) {
   const float r = rounded(value, decimals);
-  // to_chars gives printf's exact "%.*f" digits, several times faster; the
-  // largest single needs 39 integer digits.
-  char buffer[64];
+  // to_chars gives printf's exact "%.*f" digits, several times faster. The
+  // largest single needs 39 integer digits; with a sign, the point and at
+  // most 60 decimals (no field has nearly as many) the buffer always holds it.
+  char buffer[128];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer,
                                     static_cast<double>(r == 0.0f ? 0.0f : r),  // never "-0"
-                                    std::chars_format::fixed, decimals);
-  if (result.ec == std::errc{}) return std::string(buffer, result.ptr);
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(r));
-  return buffer;
+                                    std::chars_format::fixed, std::clamp(decimals, 0, 60));
+  return std::string(buffer, result.ptr);
 }
 
 std::string field_text(float value, const NumberField& field) {
@@ -107,8 +105,8 @@ std::size_t record_field(std::string& out, float value, const NumberField& field
   return spare;
 }
 
-std::string fill(std::string_view pattern, std::span<const float> values, FieldWriter write) {
-  const std::vector<NumberField> fields = number_fields(pattern);
+std::string fill(std::string_view pattern, std::span<const NumberField> fields,
+                 std::span<const float> values, FieldWriter write) {
   if (fields.empty()) return std::string(pattern);
   std::string out;
   std::size_t position = 0;  // next template character to copy
@@ -160,19 +158,26 @@ std::vector<NumberField> number_fields(std::string_view pattern) {
 }
 
 std::string fill_template(std::string_view pattern, std::span<const float> values) {
-  return fill(pattern, values, screen_field);
+  return fill(pattern, number_fields(pattern), values, screen_field);
 }
 
 std::string fill_template(std::string_view pattern, std::initializer_list<float> values) {
-  return fill(pattern, std::span<const float>(values.begin(), values.size()), screen_field);
+  return fill(pattern, number_fields(pattern), std::span<const float>(values.begin(), values.size()),
+              screen_field);
 }
 
 std::string fill_record_template(std::string_view pattern, std::span<const float> values) {
-  return fill(pattern, values, record_field);
+  return fill(pattern, number_fields(pattern), values, record_field);
 }
 
 std::string fill_record_template(std::string_view pattern, std::initializer_list<float> values) {
-  return fill(pattern, std::span<const float>(values.begin(), values.size()), record_field);
+  return fill(pattern, number_fields(pattern), std::span<const float>(values.begin(), values.size()),
+              record_field);
+}
+
+std::string fill_record_template(const ParsedTemplate& parsed, std::initializer_list<float> values) {
+  return fill(parsed.pattern, parsed.fields, std::span<const float>(values.begin(), values.size()),
+              record_field);
 }
 
 }  // namespace qavo::base

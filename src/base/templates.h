@@ -47,4 +47,12 @@ std::string fill_template(std::string_view pattern, std::initializer_list<float>
 std::string fill_record_template(std::string_view pattern, std::span<const float> values);
 std::string fill_record_template(std::string_view pattern, std::initializer_list<float> values);
 
+// A template parsed once, for the records written again and again.
+struct ParsedTemplate {
+  explicit ParsedTemplate(std::string_view text) : pattern(text), fields(number_fields(text)) {}
+  std::string pattern;
+  std::vector<NumberField> fields;
+};
+std::string fill_record_template(const ParsedTemplate& parsed, std::initializer_list<float> values);
+
 }  // namespace qavo::base

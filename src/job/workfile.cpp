@@ -139,21 +139,35 @@ std::string out_of_range(const char* what, int n) {
 
 bool valid_section_no(int section_no) { return section_no >= 1 && section_no <= kMaxSections; }
 
+// The record templates, parsed once. The section record's last byte is free,
+// so its last field may take it as its blank.
+const base::ParsedTemplate& section_template1() {
+  static const base::ParsedTemplate parsed(kSectionTemplate1);
+  return parsed;
+}
+const base::ParsedTemplate& section_template2() {
+  static const base::ParsedTemplate parsed(std::string(kSectionTemplate2) + " ");
+  return parsed;
+}
+const base::ParsedTemplate& fitting_template() {
+  static const base::ParsedTemplate parsed(kFittingTemplate);
+  return parsed;
+}
+
 std::string section_text(const Section& s) {
   const int count = std::clamp(s.AshraeFittingCount, 0, kMaxFittings);
-  const std::string part1 = base::fill_record_template(
-      kSectionTemplate1, {s.PathPressureDrop, static_cast<float>(s.SectionNo),
+  std::string part1 = base::fill_record_template(
+      section_template1(), {s.PathPressureDrop, static_cast<float>(s.SectionNo),
                           static_cast<float>(s.PrevSectionNo), static_cast<float>(s.DuctShape),
                           s.AirFlow, s.DuctLength});
-  // The record's last byte is free, so the last field may take it as its blank.
   const std::string part2 = base::fill_record_template(
-      std::string(kSectionTemplate2) + " ",
+      section_template2(),
       {s.SizeA, s.SizeB, s.FittingEqLength, s.FittingDirectDrop, s.FittingCSum,
        s.ActualVelocity, static_cast<float>(s.SizingMethod), s.DesignVelocity,
        s.BranchPathPressureDrop, static_cast<float>(count),
        static_cast<float>(s.SectionRoughness), static_cast<float>(s.FlexCompressionPct),
        s.DesignFrictionRate, s.ActualFrictionRate});
-  return part1 + part2;
+  return part1 += part2;
 }
 
 Section parse_section(const std::string& record, bool* intact = nullptr) {
@@ -184,7 +198,7 @@ Section parse_section(const std::string& record, bool* intact = nullptr) {
 
 std::string fitting_text(const FittingSlot& slot) {
   return base::fill_record_template(
-      kFittingTemplate,
+      fitting_template(),
       {static_cast<float>(slot.FittingGroup), static_cast<float>(slot.FittingNumber), slot.P[1],
        slot.P[2], slot.P[3], slot.P[4], slot.P[5], std::min(slot.C, kLargestCoefficient),
        std::min(slot.Cbr, kLargestCoefficient)});
@@ -235,11 +249,54 @@ DesignParameters JobHeader::design() const {
 }
 
 std::string WorkFile::open(const std::filesystem::path& folder) {
-  return file_.open(folder / kWorkFileName, kRecordLength);
+  const std::string error = file_.open(folder / kWorkFileName, kRecordLength);
+  load_image();
+  return error;
 }
 
 std::string WorkFile::open_existing_read_only(const std::filesystem::path& file) {
-  return file_.open_read_only(file, kRecordLength);
+  const std::string error = file_.open_read_only(file, kRecordLength);
+  load_image();
+  return error;
+}
+
+void WorkFile::load_image() {
+  image_bytes_ = file_.size_bytes();
+  image_ = file_.is_open() ? file_.read_run(1, static_cast<int>(file_.record_count())) : "";
+}
+
+std::string WorkFile::image_records(long record_no, int count) const {
+  const std::size_t length = static_cast<std::size_t>(count) * kRecordLength;
+  const std::size_t at = static_cast<std::size_t>(record_no - 1) * kRecordLength;
+  std::string records = at < image_.size() ? image_.substr(at, length) : std::string();
+  records.resize(length, ' ');
+  return records;
+}
+
+std::string WorkFile::store(long record_no, const std::string& records) {
+  std::string whole = records;
+  if (whole.empty() || whole.size() % kRecordLength != 0)
+    whole.resize((whole.size() / kRecordLength + 1) * kRecordLength, ' ');
+  const std::string error = file_.write_run(record_no, whole);
+  if (error.empty()) note(record_no, whole);
+  return error;
+}
+
+void WorkFile::note(long record_no, const std::string& records) {
+  const std::size_t at = static_cast<std::size_t>(record_no - 1) * kRecordLength;
+  if (image_.size() < at + records.size()) image_.resize(at + records.size(), ' ');
+  image_.replace(at, records.size(), records);
+  image_bytes_ = std::max<std::uintmax_t>(image_bytes_, at + records.size());
+}
+
+void WorkFile::put_back(long first, const std::string& before) {
+  // Best effort: the write that failed is the error the caller reports.
+  const std::uintmax_t at = static_cast<std::uintmax_t>(first - 1) * kRecordLength;
+  if (at < image_bytes_) {
+    const auto held = static_cast<std::size_t>(std::min<std::uintmax_t>(before.size(), image_bytes_ - at));
+    (void)file_.write_at(at, std::string_view(before).substr(0, held));
+  }
+  if (at + before.size() > image_bytes_) (void)file_.truncate(image_bytes_);
 }
 
 std::string WorkFile::start_new(const std::filesystem::path& folder) {
@@ -269,7 +326,7 @@ std::string WorkFile::write_record1(const JobHeader& header) {
   for (const HeaderField& field : kHeaderFields)
     if (field.record == kRecord1)
       record.replace(field.offset, field.width, text_field(header.*field.member, field.width));
-  return file_.write(kRecord1, record);
+  return store(kRecord1, record);
 }
 
 std::string WorkFile::write_record2(const JobHeader& header) {
@@ -277,7 +334,7 @@ std::string WorkFile::write_record2(const JobHeader& header) {
   for (const HeaderField& field : kHeaderFields)
     if (field.record == kRecord2)
       record.replace(field.offset, field.width, text_field(header.*field.member, field.width));
-  return file_.write(kRecord2, record);
+  return store(kRecord2, record);
 }
 
 std::string WorkFile::write_record3(const JobHeader& header) {
@@ -291,19 +348,19 @@ std::string WorkFile::write_record3(const JobHeader& header) {
                  last_section_no_text(header.LastSectionNo));
   record.replace(kJobFileNameOffset, kJobFileNameWidth,
                  base::pad_right(header.JobFileName, static_cast<int>(kJobFileNameWidth)));
-  return file_.write(kRecord3, record);
+  return store(kRecord3, record);
 }
 
 std::string WorkFile::write_last_section_no(int last_section_no) {
   if (last_section_no < 0 || last_section_no > kMaxSections)
     return out_of_range("LastSectionNo", last_section_no);
-  std::string record = file_.read(kRecord3);
+  std::string record = image_records(kRecord3, 1);
   record.replace(kLastSectionNoOffset, kLastSectionNoWidth, last_section_no_text(last_section_no));
-  return file_.write(kRecord3, record);
+  return store(kRecord3, record);
 }
 
 std::string WorkFile::write_job_file_name(const std::string& job_file_name) {
-  return file_.write(kRecord3, with_job_file_name(file_.read(kRecord3), job_file_name));
+  return store(kRecord3, with_job_file_name(image_records(kRecord3, 1), job_file_name));
 }
 
 Section WorkFile::read_section(int section_no) const {
@@ -348,7 +405,7 @@ std::string WorkFile::write_section_record(const Section& section, const std::st
   std::string text = section_text(section);
   text.resize(kRecordLength, ' ');
   if (text == stored) return "";
-  return file_.write(section_record(section.SectionNo), text);
+  return store(section_record(section.SectionNo), text);
 }
 
 SectionKeyFields WorkFile::read_section_key_fields(int section_no) const {
@@ -372,27 +429,48 @@ std::string WorkFile::read_section_field_text(int section_no, SectionField field
   return file_.read(section_record(section_no)).substr(offset, length);
 }
 
-std::string WorkFile::write_section(const Section& section) {
+std::string WorkFile::write_section(const Section& section, std::optional<int> last_section_no) {
   if (!valid_section_no(section.SectionNo))
     return "section number " + std::to_string(section.SectionNo) + " is outside 1-999";
+  if (last_section_no && (*last_section_no < 0 || *last_section_no > kMaxSections))
+    return out_of_range("LastSectionNo", *last_section_no);
   const long first = section_record(section.SectionNo);
-  std::string error = file_.write(first, section_text(section));
+  // The section record and its three fitting records, contiguous.
+  std::string records = section_text(section);
+  records.resize(kRecordLength, ' ');
   const int count = std::clamp(section.AshraeFittingCount, 0, kMaxFittings);
-  for (int r = 1; r <= kFittingRecords && error.empty(); ++r) {
+  for (int r = 1; r <= kFittingRecords; ++r) {
     const int odd = 2 * r - 1;
-    std::string record(kRecordLength, ' ');
-    if (odd <= count) {
-      record = fitting_text(section.fittings[static_cast<std::size_t>(odd)]);
-      record += odd + 1 <= count ? fitting_text(section.fittings[static_cast<std::size_t>(odd + 1)])
-                                 : std::string(kFittingLength - 2, ' ') + "\r\n";
+    if (odd > count) {
+      records.append(kRecordLength, ' ');
+      continue;
     }
-    error = file_.write(first + r, record);
+    records += fitting_text(section.fittings[static_cast<std::size_t>(odd)]);
+    records += odd + 1 <= count ? fitting_text(section.fittings[static_cast<std::size_t>(odd + 1)])
+                                : std::string(kFittingLength - 2, ' ') + "\r\n";
   }
-  return error;
+  const std::string before = image_records(first, 1 + kFittingRecords);
+  const std::string record3_before = image_records(kRecord3, 1);
+  std::string record3 = record3_before;
+  if (last_section_no)
+    record3.replace(kLastSectionNoOffset, kLastSectionNoWidth, last_section_no_text(*last_section_no));
+
+  std::string error = file_.write_run(first, records);
+  if (error.empty() && last_section_no) {
+    error = file_.write_run(kRecord3, record3);
+    if (!error.empty()) put_back(kRecord3, record3_before);
+  }
+  if (!error.empty()) {
+    put_back(first, before);
+    return error;
+  }
+  note(first, records);
+  if (last_section_no) note(kRecord3, record3);
+  return "";
 }
 
 std::string WorkFile::write_blank_record(long record_no) {
-  return file_.write(record_no, std::string(kRecordLength, ' '));
+  return store(record_no, std::string(kRecordLength, ' '));
 }
 
 }  // namespace qavo::job

@@ -92,6 +92,8 @@ struct PathValues {
 // The open work file. Reading never fails: whatever the file does not hold,
 // or holds where a number belongs but is not one, reads as blanks and zeros.
 // Every write returns an error text for the caller to show, "" on success.
+// The work file keeps a copy of its records as read at opening and written
+// since: a write that fails is put back from it, without reading the file.
 class WorkFile {
  public:
   // Opens WORKFILE.DAT in folder, creating it empty when it is missing.
@@ -100,7 +102,11 @@ class WorkFile {
   [[nodiscard]] std::string open_existing_read_only(const std::filesystem::path& file);
   // Deletes WORKFILE.DAT in folder and opens it again, empty (a new job).
   std::string start_new(const std::filesystem::path& folder);
-  void close() { file_.close(); }
+  void close() {
+    file_.close();
+    image_.clear();
+    image_bytes_ = 0;
+  }
   bool is_open() const { return file_.is_open(); }
   // Records in the file, a partly written last one included.
   long record_count() const { return file_.record_count(); }
@@ -133,9 +139,13 @@ class WorkFile {
   // stay as they are. stored is the record as last read: when the section's
   // text is the same, nothing is written.
   std::string write_section_record(const Section& section, const std::string& stored = {});
-  // Record 4*SectionNo and its three fitting records; loss coefficients above
-  // 999 are written as 999.
-  std::string write_section(const Section& section);
+  // Record 4*SectionNo and its three fitting records in one write, and when
+  // last_section_no is given, then record 3's LastSectionNo. When either
+  // write fails, what the records held is put back (a section that was new
+  // leaves the file as long as it was) and the error is returned. Loss
+  // coefficients above 999 are written as 999.
+  std::string write_section(const Section& section,
+                            std::optional<int> last_section_no = std::nullopt);
 
   // 96 blanks: the end marker and cleared records.
   std::string write_blank_record(long record_no);
@@ -146,11 +156,28 @@ class WorkFile {
   // Whole records as stored, for copying records one for one.
   std::string read_record(long record_no) const { return file_.read(record_no); }
   std::string write_record(long record_no, const std::string& data) {
-    return file_.write(record_no, data);
+    return store(record_no, data);
   }
 
+  // For tests: the write after `writes` more fails (see RecordFile).
+  void fail_write_after(int writes) { file_.fail_write_after(writes); }
+
  private:
+  // After opening: the copy of the records, read in one call.
+  void load_image();
+  // Records from record_no on as the copy holds them (blanks past its end).
+  std::string image_records(long record_no, int count) const;
+  // Writes whole records and keeps the copy up to date.
+  std::string store(long record_no, const std::string& records);
+  // The copy after records were written.
+  void note(long record_no, const std::string& records);
+  // After a failed write: records from `first` on as the copy holds them
+  // (`before`), and the file cut back to its length when it had grown.
+  void put_back(long first, const std::string& before);
+
   platform::RecordFile file_;
+  std::string image_;            // whole records; the file's partial last one padded
+  std::uintmax_t image_bytes_ = 0;  // the file's length in bytes
 };
 
 }  // namespace qavo::job

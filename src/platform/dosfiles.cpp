@@ -80,21 +80,47 @@ std::string RecordFile::read_run(long n, int count) const {
 }
 
 std::string RecordFile::write(long n, const std::string& data) {
-  if (fd_ < 0) return "file not open";
-  if (!writable_) return path_.filename().string() + ": the file cannot be written";
-  if (n < 1) return "bad record number";
   std::string record = data;
   record.resize(static_cast<std::size_t>(record_length_), ' ');
-  const off_t offset = static_cast<off_t>(n - 1) * record_length_;
+  return write_run(n, record);
+}
+
+std::string RecordFile::write_run(long n, const std::string& data) {
+  if (n < 1) return "bad record number";
+  std::string records = data;
+  const auto length = static_cast<std::size_t>(record_length_);
+  if (length > 0 && records.size() % length != 0)
+    records.resize((records.size() / length + 1) * length, ' ');
+  return write_at(static_cast<std::uintmax_t>(n - 1) * length, records);
+}
+
+std::string RecordFile::write_at(std::uintmax_t offset, std::string_view bytes) {
+  if (fd_ < 0) return "file not open";
+  if (!writable_) return path_.filename().string() + ": the file cannot be written";
+  if (writes_before_failure_ >= 0 && writes_before_failure_-- == 0)
+    return path_.filename().string() + ": " + std::strerror(ENOSPC);
   std::size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t w = ::pwrite(fd_, record.data() + done, record.size() - done,
-                               offset + static_cast<off_t>(done));
+  while (done < bytes.size()) {
+    const ssize_t w = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + done));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return path_.filename().string() + ": " + std::strerror(errno ? errno : ENOSPC);
     done += static_cast<std::size_t>(w);
   }
   return "";
+}
+
+std::string RecordFile::truncate(std::uintmax_t bytes) {
+  if (fd_ < 0) return "file not open";
+  if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0)
+    return path_.filename().string() + ": " + std::strerror(errno);
+  return "";
+}
+
+std::uintmax_t RecordFile::size_bytes() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return static_cast<std::uintmax_t>(st.st_size);
 }
 
 long RecordFile::record_count() const {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qavo::platform {
@@ -42,14 +44,27 @@ class RecordFile {
   // Writes record n (padded with blanks or cut to the record length).
   // Returns an error text or "" on success.
   std::string write(long n, const std::string& data);
-  // Number of whole or partial records in the file.
+  // Writes records n, n + 1, ... in one call: data padded with blanks to
+  // whole records.
+  std::string write_run(long n, const std::string& data);
+  // Writes bytes at a byte offset (for putting back part of a record).
+  std::string write_at(std::uintmax_t offset, std::string_view bytes);
+  // Cuts the file to its first `bytes` bytes.
+  std::string truncate(std::uintmax_t bytes);
+  // Number of whole or partial records in the file, and its length in bytes.
   long record_count() const;
+  std::uintmax_t size_bytes() const;
+
+  // For tests of what a failed write leaves: after `writes` more writes that
+  // succeed, the next one fails as on a full disk (once; -1 cancels).
+  void fail_write_after(int writes) { writes_before_failure_ = writes; }
 
  private:
   int fd_ = -1;
   bool writable_ = false;
   int record_length_ = 0;
   std::filesystem::path path_;
+  int writes_before_failure_ = -1;  // -1: no failure to come
 };
 
 // Every data file and key script is far smaller than this; a larger one is

@@ -1,6 +1,7 @@
 // Section entry and the work file: what a section starts from (its stored
 // texts, the path drop of its previous section) and writing it when accepted.
 #include <array>
+#include <optional>
 
 #include "job/paths.h"
 #include "sizing/section_entry_state.h"
@@ -35,22 +36,16 @@ void item_texts_from_record(Entry& e, int S) {
   e.item_text[5] = e.work.read_section_field_text(S, SectionField::kSizeB);
 }
 
-// Writes the sized section, then LastSectionNo when it grew. A failed write
-// puts back what the section's records held, so the work file keeps
-// everything accepted before.
+// Writes the sized section, and LastSectionNo when it grew, in two writes; a
+// failure puts back what the records held, so the work file keeps everything
+// accepted before.
 std::string write_section(Entry& e) {
-  const long first = job::section_record(e.sized.SectionNo);
-  std::array<std::string, 4> before;
-  for (long r = 0; r < 4; ++r) before[static_cast<std::size_t>(r)] = e.work.read_record(first + r);
-  std::string error = e.work.write_section(e.sized);
-  if (error.empty() && e.sized.SectionNo > e.LastSectionNo) {
-    error = e.work.write_last_section_no(e.sized.SectionNo);
-    if (error.empty()) e.LastSectionNo = e.sized.SectionNo;
-  }
-  if (!error.empty()) {
-    for (long r = 0; r < 4; ++r) e.work.write_record(first + r, before[static_cast<std::size_t>(r)]);
-    return error;
-  }
+  const bool grows = e.sized.SectionNo > e.LastSectionNo;
+  const std::string error =
+      e.work.write_section(e.sized, grows ? std::optional<int>(e.sized.SectionNo) : std::nullopt);
+  if (!error.empty()) return error;
+  if (grows) e.LastSectionNo = e.sized.SectionNo;
+  // The accepted section is whole in the work file from here on.
   e.computed[static_cast<std::size_t>(e.sized.SectionNo)] =
       job::PathValues{e.sized.PathPressureDrop, e.sized.BranchPathPressureDrop};
   return error;

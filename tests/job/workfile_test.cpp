@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,54 @@ TEST_F(WorkFileTest, TextWhereANumberBelongsReadsAsZero) {
 }
 
 // ---------------------------------------------------------------- failures
+
+// An accepted section is two writes: its four records, then LastSectionNo.
+// Whichever fails, the file is left byte for byte as it was (a new section's
+// records taken off again) and a later write starts from the true contents.
+TEST_F(WorkFileTest, AFailedSectionWritePutsBackWhatTheFileHeld) {
+  struct Case {
+    const char* what;
+    int section_no;
+    std::optional<int> last_section_no;
+    int writes_before_failure;  // 0: the records' write fails, 1: LastSectionNo's
+  };
+  const Case cases[] = {
+      {"new section, LastSectionNo fails", 3, 3, 1},
+      {"new section, its records fail", 3, 3, 0},
+      {"changed section, LastSectionNo fails", 2, 2, 1},
+      {"changed section, its records fail", 2, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(work_.start_new(folder_.path()), "");
+    JobHeader header = sample_header();
+    header.LastSectionNo = 2;
+    ASSERT_EQ(work_.write_record3(header), "");
+    for (int n = 1; n <= 2; ++n) {
+      Section s = sample_section(n == 1 ? 6 : 3);
+      s.SectionNo = n;
+      ASSERT_EQ(work_.write_section(s), "");
+    }
+    const std::string before = bytes();
+
+    Section changed = sample_section(5);
+    changed.SectionNo = c.section_no;
+    changed.AirFlow = 4321;
+    work_.fail_write_after(c.writes_before_failure);
+    EXPECT_NE(work_.write_section(changed, c.last_section_no), "");
+    work_.fail_write_after(-1);
+    EXPECT_EQ(bytes(), before);
+
+    // The copy in memory was not changed by the failure: the next write
+    // keeps the rest of record 3 as it is.
+    ASSERT_EQ(work_.write_section(changed, c.section_no), "");
+    EXPECT_EQ(work_.read_header().LastSectionNo, c.section_no);
+    EXPECT_EQ(record_bytes(3).substr(0, 55), before.substr(2 * kRecordLength, 55));
+    EXPECT_EQ(record_bytes(3).substr(59), before.substr(2 * kRecordLength + 59, kRecordLength - 59));
+    EXPECT_EQ(work_.read_section(c.section_no).AirFlow, 4321.0f);
+    EXPECT_EQ(bytes().size(), std::max<std::size_t>(before.size(), (4 * c.section_no + 3) * kRecordLength));
+  }
+}
 
 TEST(WorkFileFailures, MissingFolderGivesErrorTextsNotAnAbort) {
   WorkFile work;
