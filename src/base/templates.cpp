@@ -59,6 +59,14 @@ std::size_t screen_field(std::string& out, float value, const NumberField& field
   return 0;
 }
 
+// The largest number `width` characters hold, with the sign of value.
+std::string nines(float value, int width) {
+  if (width <= 0) return "";
+  if (value >= 0.0f) return std::string(static_cast<std::size_t>(width), '9');
+  if (width >= 2) return "-" + std::string(static_cast<std::size_t>(width - 1), '9');
+  return "0";
+}
+
 // Decimals of the value's shortest text, never fewer than the field's own;
 // no more than a field of the given width could show.
 int value_decimals(float value, const NumberField& field, int full) {
@@ -96,12 +104,7 @@ std::size_t record_field(std::string& out, float value, const NumberField& field
     }
   }
   // Not even the whole number fits: the nearest value the full width holds.
-  if (value >= 0.0f)
-    out += std::string(static_cast<std::size_t>(full), '9');
-  else if (full >= 2)
-    out += "-" + std::string(static_cast<std::size_t>(full - 1), '9');
-  else
-    out += "0";
+  out += nines(value, full);
   return spare;
 }
 
@@ -155,6 +158,16 @@ std::vector<NumberField> number_fields(std::string_view pattern) {
     fields.push_back(field);
   }
   return fields;
+}
+
+std::string fitted_number(float value, int width, int decimals, bool shortest) {
+  value = printable(value);
+  for (int d = std::max(0, decimals); d >= 0; --d) {
+    const std::string text =
+        shortest ? shortest_digits(rounded(value, d)) : fixed_text(value, d);
+    if (static_cast<int>(text.size()) <= width) return right_justify(text, width);
+  }
+  return nines(value, width);
 }
 
 std::string fill_template(std::string_view pattern, std::span<const float> values) {

@@ -35,6 +35,14 @@ std::vector<NumberField> number_fields(std::string_view pattern);
 std::string fill_template(std::string_view pattern, std::span<const float> values);
 std::string fill_template(std::string_view pattern, std::initializer_list<float> values);
 
+// Screen fields that must keep to their place (panels and dialogs, whose
+// frames stand beside them): the value right-aligned in exactly `width`
+// characters with `decimals` decimals, fewer when they do not fit (the point
+// dropped when none fit), and when not even the whole number fits, the
+// largest number the width holds with the value's sign (all nines). With
+// `shortest`, trailing zeros after the point are left out (".5", not ".50").
+std::string fitted_number(float value, int width, int decimals, bool shortest = false);
+
 // Work-file records: right-aligned like screens, except that the text never
 // moves and a value keeps its own decimals (those of its shortest text, never
 // fewer than the field's) as far as they fit: the field may also take the one

@@ -13,8 +13,15 @@ constexpr char kLineCharacter = static_cast<char>(196);
 // (V / 4005)^2: velocity pressure in in. water per fpm squared.
 constexpr float kVelocityPressurePerV2 = 6.234404E-8f;
 
-// A panel value: the shortest decimal text, no blanks around it.
-std::string value_text(float value) { return base::shortest_digits(value); }
+// A panel value: the shortest decimal text with at most `decimals`
+// decimals, no blanks around it, in at most `room` characters (fewer
+// decimals, or nines, where it would run into what stands after it).
+std::string value_text(float value, int room, int decimals) {
+  return base::trim_left(base::fitted_number(value, room, decimals, true));
+}
+
+// A coefficient of the fittings panel as "#.##" shows it, in its 4 columns.
+std::string coefficient_text(float value) { return base::fitted_number(value, 4, 2); }
 
 // The n characters at position p (from 1) of text, as far as text goes.
 std::string mid(const std::string& text, int p, int n) {
@@ -44,36 +51,52 @@ void show_status_panel(SharedContext& ctx, const StatusValues& v) {
   value(22, 8, mid("Const.VelEq.Frict.Stat.Reg.", 9 * method - 8, 9));
   label(22, 17, "   Des." + mid("Pr.Dr.Fr.Rt.Vel.", (4 - method) * 6 - 5, 6) + "=");
   float design = v.DesignPressureDrop;
+  int design_decimals = 3;
   if (method == 1) design = v.DesignVelocity;
-  if (method == 2) design = base::round_decimals(v.DesignFrictionRate, 3);
-  value(22, 31, value_text(design));
+  if (method == 2) {
+    design = v.DesignFrictionRate;
+    design_decimals = 3;
+  }
+  value(22, 31, value_text(design, 5, design_decimals));
   label(22, 36, "    Act.Vel.=");
-  value(22, 49, value_text(base::round_decimals(v.ActualVelocity, 0)));
+  value(22, 49, value_text(v.ActualVelocity, 6, 0));
 
   const int s = shape == 1 ? 56 : 55;
   label(22, s, "Shape=");
   value(22, s + 6, base::trim(mid("RoundRect Oval", 5 * shape - 4, 5)));
   if (shape == 1) {
     label(22, s + 11, "   Dia=");
-    value(22, s + 18, value_text(base::round_decimals(v.SizeA, 2)));
+    value(22, s + 18, value_text(v.SizeA, 6, 2));
   } else {
-    label(22, s + 11, "   Size=");
-    value(22, s + 19, value_text(v.SizeA) + "x" + value_text(v.SizeB));
+    // Both sides with as many decimals as fit before the frame (column 80);
+    // a long size takes the blanks before its label.
+    std::string size;
+    for (int decimals = 2; decimals >= 0; --decimals) {
+      size = value_text(v.SizeA, 9, decimals) + "x" + value_text(v.SizeB, 9, decimals);
+      if (size.size() <= 9) break;
+    }
+    if (size.size() <= 6) {
+      label(22, s + 11, "   Size=");
+      value(22, s + 19, size);
+    } else {
+      label(22, s + 11, "Size=   ");
+      value(22, s + 16, size.substr(0, 9));
+    }
   }
 
   const float velocity_pressure = v.ActualVelocity * v.ActualVelocity * kVelocityPressurePerV2;
   label(23, 3, "Act.Fr.Rt.=");
-  value(23, 14, value_text(base::round_decimals(v.ActualFrictionRate, 2)));
+  value(23, 14, value_text(v.ActualFrictionRate, 6, 2));
   label(23, 20, "V.Pr.=");
-  value(23, 26, value_text(base::round_decimals(velocity_pressure, 2)));
+  value(23, 26, value_text(velocity_pressure, 6, 2));
   label(23, 32, "M.Pr.Dr.=");
-  value(23, 41, value_text(base::round_decimals(v.MainPressureDrop, 2)));
+  value(23, 41, value_text(v.MainPressureDrop, 6, 2));
   if (v.BranchPressureDrop != 0.0f) {
     label(23, 47, "Br.Pr.Dr.=");
-    value(23, 57, value_text(base::round_decimals(v.BranchPressureDrop, 2)));
+    value(23, 57, value_text(v.BranchPressureDrop, 6, 2));
   }
   label(23, 63, "Path Pr.Dr.=");
-  value(23, 75, value_text(base::round_decimals(v.PathPressureDrop, 2)));
+  value(23, 75, value_text(v.PathPressureDrop, 5, 2));
   ctx.Attr = ctx.AttrNormal;
 }
 
@@ -97,14 +120,14 @@ void show_fittings_panel(SharedContext& ctx, const std::array<FittingPanelSlot, 
       put(" Type ", ctx.AttrNormal);
       put(base::fill_template("#.##", {number}), ctx.AttrHighlight);
       put(" Cm=", ctx.AttrNormal);
-      put(base::fill_template("#.##", {slot.CMain}), ctx.AttrHighlight);
+      put(coefficient_text(slot.CMain), ctx.AttrHighlight);
       put(" Cbr=", ctx.AttrNormal);
-      put(base::fill_template("#.##", {slot.CBranch}), ctx.AttrHighlight);
+      put(coefficient_text(slot.CBranch), ctx.AttrHighlight);
     } else if (slot.FittingGroup > 0) {
       put(" Type ", ctx.AttrNormal);
       put(base::fill_template("#.##", {number}), ctx.AttrHighlight);
       put("      C=", ctx.AttrNormal);
-      put(base::fill_template("#.##     ", {slot.CMain}), ctx.AttrHighlight);
+      put(coefficient_text(slot.CMain) + "     ", ctx.AttrHighlight);
     } else {
       put("         not used", ctx.AttrNormal);
     }

@@ -1,5 +1,7 @@
 #include "sizing/size_dialogs.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "shell/forms.h"
 #include "shell/inputs.h"
@@ -78,7 +80,13 @@ DialogResult width_dialog(SharedContext& ctx, FieldRequest& request, const job::
   for (;;) {
     blank_dialog_rows(ctx);
     label_number(ctx, 15, 27, "Narrow dimension =", N, "");
-    label_number(ctx, 16, 27, "Calculated width =", size.CalcSize, " (in.)" + size.AspectRemark);
+    // The flat-oval remark must end before the frame (column 80): beside a
+    // wide width it takes the place of the unit.
+    std::string tail = " (in.)" + size.AspectRemark;
+    const int end = 27 + 18 + static_cast<int>(base::plain_number(size.CalcSize).size());
+    if (end + static_cast<int>(tail.size()) > 80) tail = size.AspectRemark;
+    tail = tail.substr(0, static_cast<std::size_t>(std::max(0, 80 - end)));
+    label_number(ctx, 16, 27, "Calculated width =", size.CalcSize, tail);
     size.AspectRemark.clear();  // shown once
     label_number(ctx, 17, 27, "Standard Width =  ", size.StdSize, " (in.)");
     shell::print_attr(ctx, 18, 14, "1) Accept    2) Use diff Narrow    3) Use diff Width",

@@ -278,6 +278,19 @@ TEST(SectionEntryScenario, TheNarrowDimensionShowsWhatIsHeld) {
   EXPECT_EQ(screen_text(run.screen(1), 12, 2, 78), std::string(78, ' '));
 }
 
+TEST(SectionEntryScenario, TheFlatOvalRemarkEndsBeforeTheFrame) {
+  // 6000 cfm at 1000 fpm on an 8 in. minor axis: a 180.9 in. major axis,
+  // whose remark takes the place of the unit.
+  const RunResult run =
+      run_qavo(fresh_folder("section_oval_remark"),
+               kNewJob + "2{Enter}1000{Enter}{Enter}3{Enter}6000{Enter}50{Enter}" + kNoFittings +
+                   "8{Enter}{Snap}");
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  EXPECT_EQ(screen_text(run.screen(0), 16, 27, 53),
+            "Calculated width = 180.9  (W/N > usual max. 4.1)     ");
+  EXPECT_EQ(screen_text(run.screen(0), 16, 80, 1), "\u2551");
+}
+
 TEST(SectionEntryScenario, StandardDiameterOverride) {
   // "N" to the standard 14 in., then 16 in. typed.
   const RunResult run = run_qavo(

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/numbers.h"
 #include "shell/screen_ops.h"
 #include "shell/shell_fixture.h"
 
@@ -99,6 +100,62 @@ TEST(FittingsPanel, SlotsByGroup) {
   EXPECT_EQ(text_at(s, 16, 50, 29), "2. Type 3.02      C=0.50     ");
   EXPECT_EQ(text_at(s, 17, 50, 19), "3.         not used");
   EXPECT_EQ(s.at(15, 58).attr, m.ctx->AttrHighlight);
+}
+
+TEST(FittingsPanel, CoefficientsOutsideTheFieldKeepInsideTheFrame) {
+  // Converging junctions have negative coefficients and some fittings reach
+  // 100 and more: fewer decimals, then nines with the sign, never a "%".
+  ScriptedMachine m;
+  std::array<FittingPanelSlot, 7> slots{};
+  slots[1] = {6, 1, -0.49f, 108.0f};
+  slots[2] = {4, 1, 12.345f, 0};
+  slots[3] = {6, 2, 0.04f, -12345.0f};
+  slots[4] = {7, 8, 99999.0f, 0};
+  show_fittings_panel(*m.ctx, slots);
+  const platform::Screen& s = m.ctx->screen();
+  EXPECT_EQ(text_at(s, 15, 50, 29), "1. Type 6.01 Cm=-0.5 Cbr= 108");
+  EXPECT_EQ(text_at(s, 16, 50, 29), "2. Type 4.01      C=12.3     ");
+  EXPECT_EQ(text_at(s, 17, 50, 29), "3. Type 6.02 Cm=0.04 Cbr=-999");
+  EXPECT_EQ(text_at(s, 18, 50, 29), "4. Type 7.08      C=9999     ");
+  for (int row = 14; row <= 20; ++row) {
+    EXPECT_EQ(s.at(row, 79).ch, 179) << "frame on row " << row;
+    EXPECT_EQ(s.at(row, 80).ch, ' ') << "nothing past the frame on row " << row;
+  }
+}
+
+TEST(StatusPanel, LargeValuesEndBeforeTheFrame) {
+  struct Case {
+    const char* name;
+    int shape;
+    float a, b, path;
+    int row, col;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"path drop", 2, 12, 24, 150.25f, 23, 63, "Path Pr.Dr.=150.3"},
+      {"path drop far beyond", 2, 12, 24, 123456.0f, 23, 63, "Path Pr.Dr.=99999"},
+      {"a computed width", 2, 12, 14.4f, 1, 22, 55, "Shape=Rect Size=12x14.4"},
+      {"decimals dropped", 2, 12.5f, 140.25f, 1, 22, 55, "Shape=Rect    Size=13x140"},
+      {"three digits each", 3, 120, 140, 1, 22, 55, "Shape=Oval Size=120x140"},
+      {"diameter", 1, 1234.567f, 0, 1, 22, 56, "Shape=Round   Dia=1234.6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMachine m;
+    SharedContext& ctx = *m.ctx;
+    print_attr(ctx, 22, 80, "|", ctx.AttrNormal);
+    print_attr(ctx, 23, 80, "|", ctx.AttrNormal);
+    StatusValues v = rectangular_12_by_24();
+    v.DuctShape = c.shape;
+    v.SizeA = c.a;
+    v.SizeB = c.b;
+    v.PathPressureDrop = c.path;
+    show_status_panel(ctx, v);
+    const std::string shown = text_at(ctx.screen(), c.row, c.col, 80 - c.col);
+    EXPECT_EQ(base::trim(shown), c.text);
+    EXPECT_EQ(ctx.screen().at(22, 80).ch, '|');
+    EXPECT_EQ(ctx.screen().at(23, 80).ch, '|');
+  }
 }
 
 TEST(KeyLegend, ShowsTheKeysThatAct) {
