@@ -108,17 +108,63 @@ int whole_in(float value, int low, int high) {
 
 // The fields' values; intact (when given) is cleared by a field that is blank
 // or not a number, which the writer never leaves.
-std::vector<float> cut_numbers(const std::string& record, std::size_t offset,
-                               std::span<const std::size_t> widths, bool* intact = nullptr) {
-  std::vector<float> values;
-  values.reserve(widths.size());
-  for (const std::size_t width : widths) {
-    const std::string field = record.substr(offset, width);
-    const bool number = is_number_text(field);
-    if (intact != nullptr && (!number || field.find_first_not_of(' ') == std::string::npos))
-      *intact = false;
-    values.push_back(number ? base::val(field) : 0.0f);
-    offset += width;
+// One stored number field in a single pass: what field_value gives, and
+// whether the field held a number (blank counts as one). Plain decimals, all
+// the writer makes, are read here with val's own arithmetic (the digits as an
+// integer over a power of ten); anything else goes the long way.
+bool number_field(std::string_view field, float& value, bool& blank) {
+  value = 0.0f;
+  const std::size_t first = field.find_first_not_of(' ');
+  blank = first == std::string_view::npos;
+  if (blank) return true;
+  const std::size_t end = field.find_last_not_of(' ') + 1;
+  std::size_t i = first;
+  const bool negative = field[i] == '-';
+  if (field[i] == '+' || field[i] == '-') ++i;
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool any_digit = false, point = false;
+  for (; i < end; ++i) {
+    const char c = field[i];
+    if (c >= '0' && c <= '9') {
+      any_digit = true;
+      if (point) ++decimals;
+      if (digits == 0 && c == '0') continue;  // leading zeros carry no digit
+      if (++digits > 15) break;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (i == end && any_digit && decimals <= 22) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double v = static_cast<double>(mantissa) / kPowers[decimals];
+    value = static_cast<float>(negative ? -v : v);
+    return true;
+  }
+  // An exponent, many digits, or no number at all.
+  if (!is_number_text(field)) return false;
+  value = base::val(std::string(field));
+  return true;
+}
+
+// The fields' values; intact (when given) is cleared by a field that is blank
+// or not a number, which the writer never leaves.
+template <std::size_t N>
+std::array<float, N> cut_numbers(const std::string& record, std::size_t offset,
+                                 const std::array<std::size_t, N>& widths, bool* intact = nullptr) {
+  std::array<float, N> values{};
+  const std::string_view text = record;
+  for (std::size_t k = 0; k < N; ++k) {
+    const std::string_view field = offset < text.size() ? text.substr(offset, widths[k]) : "";
+    bool blank = false;
+    const bool number = number_field(field, values[k], blank);
+    if (intact != nullptr && (!number || blank)) *intact = false;
+    offset += widths[k];
   }
   return values;
 }
@@ -171,7 +217,7 @@ std::string section_text(const Section& s) {
 }
 
 Section parse_section(const std::string& record, bool* intact = nullptr) {
-  const std::vector<float> f = cut_numbers(record, 0, kSectionWidths, intact);
+  const auto f = cut_numbers(record, 0, kSectionWidths, intact);
   Section s;
   s.PathPressureDrop = f[0];
   s.SectionNo = whole(f[1]);
@@ -207,7 +253,7 @@ std::string fitting_text(const FittingSlot& slot) {
 // The values read as their number texts would be: what the program has
 // always worked with after reading a section back.
 FittingSlot parse_fitting(const std::string& record, std::size_t offset, bool* intact = nullptr) {
-  const std::vector<float> f = cut_numbers(record, offset, kFittingWidths, intact);
+  const auto f = cut_numbers(record, offset, kFittingWidths, intact);
   FittingSlot slot;
   slot.FittingGroup = whole(f[0]);
   slot.FittingNumber = whole(f[1]);
