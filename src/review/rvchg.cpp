@@ -157,7 +157,9 @@ bool change_delete_dialog(SharedContext& ctx, job::WorkFile& work, bool deleting
   f.request.Types = "04/04/01";
   f.request.NoBlankItems = " 1/ 2/ 3";
   f.request.Ranges = "   1, 999/   1, 999/   1,   2";
-  f.request.Columns = "61/61/40";
+  // Three-digit limits, "(100 to 120) -", are wider than the room before
+  // column 61 and would run into the numbers typed there.
+  f.request.Columns = f.N >= 100 ? "65/65/40" : "61/61/40";
   f.request.Rows = "18/19/21";
   shell::form_display(ctx, f.request, f.values);
 

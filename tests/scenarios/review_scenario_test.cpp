@@ -312,6 +312,27 @@ TEST(ReviewChange, EscapeInThePreviousSectionDialogBackToTheMenu) {
   EXPECT_EQ(r.file("WORKFILE.DAT"), before);
 }
 
+// With three-digit section numbers the live limits are wider than the room
+// before the values: they must not run into the typed numbers, or from 100
+// would read as "0".
+TEST(ReviewChange, ThreeDigitLimitsLeaveTheValuesReadable) {
+  const fs::path folder = folder_with_job("review_change_3_digits", chain(120));
+  for (const char* choice : {"2", "4"}) {
+    const RunResult r =
+        run_qavo(folder, std::string("2{Enter}") + choice + "{Enter}100{Enter}{Snap}110{Enter}{Snap}");
+    ASSERT_EQ(r.status, 0) << r.stderr_text;
+    const std::string what = choice[0] == '2' ? "Change" : "Delete";
+    EXPECT_EQ(trimmed(screen_text(r.screen(0), 18, 2, 78)),
+              "1) " + what + " from what Section No. (1 to 120) -   100");
+    EXPECT_EQ(trimmed(screen_text(r.screen(0), 19, 2, 78)),
+              "2)          to what Section No. (100 to 120) - 100");
+    EXPECT_EQ(trimmed(screen_text(r.screen(1), 18, 2, 78)),
+              "1) " + what + " from what Section No. (1 to 110) -   100");
+    EXPECT_EQ(trimmed(screen_text(r.screen(1), 19, 2, 78)),
+              "2)          to what Section No. (100 to 120) - 110");
+  }
+}
+
 TEST(ReviewDelete, AllSectionsThenNoData) {
   const fs::path folder = folder_with_job("review_delete_all", chain(3));
   const RunResult r = run_qavo(folder, "2{Enter}4{Enter}1{Enter}3{Enter}A{Enter}{Snap}2{Enter}{Snap}");
