@@ -8,6 +8,7 @@
 #include "fittings/fitting_numbers.h"
 #include "fittings/fitting_screens.h"
 #include "shell/boxes.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/keyboard_state.h"
 #include "shell/panels.h"
@@ -74,7 +75,7 @@ bool run_catalogue(shell::SharedContext& ctx, shell::FieldRequest& prompt,
     const int highest = group == 0 ? 7 : group_size(group);
     request.Widths = base::right_justify(std::to_string(width), 2);
     request.Ranges = "   1," + base::right_justify(std::to_string(highest), 4);
-    ctx.HelpNo = 79 + screen;
+    ctx.HelpNo = shell::help::kCatalogueBefore + screen;
     // No preset: the answer column holds the prompt's last character.
     shell::field_input(ctx, request, 1, menu->prompt_row(), 55, "");
     if (ctx.KeyNo == shell::kKeyEscape) {

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "fittings/dialog_window.h"
 #include "fittings/fitting_entry.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/keyboard_state.h"
 #include "shell/panels.h"
@@ -25,11 +26,11 @@ struct MethodField {
 
 // Index = SizingMethod - 1.
 constexpr std::array<MethodField, 3> kMethodFields{{
-    {"Velocity", "New Velocity for Constant Velocity Sizing Method -", 59, " 5", " 100,12e3", 96},
+    {"Velocity", "New Velocity for Constant Velocity Sizing Method -", 59, " 5", " 100,12e3", shell::help::kNewDesignVelocity},
     {"Friction Rate", "New Friction Rate for Equal Friction Sizing Method -", 60, " 4", " .01,9.99",
-     97},
+     shell::help::kNewDesignFrictionRate},
     {"Pressure Drop", "New Pressure Drop per Section for Stat. Reg. Method -", 61, " 4", " -10,  20",
-     98},
+     shell::help::kNewDesignPressureDrop},
 }};
 
 constexpr shell::Rect kWindow{13, 4, 21, 66};
@@ -69,7 +70,7 @@ void CHGPARAM(shell::SharedContext& ctx, shell::FieldRequest& form, int SizingMe
     shell::field_input(ctx, request, 1, 17, field.col, base::number_text(value));
     if (ctx.KeyNo == shell::kKeyEnter) value = base::val(request.Value);
     shell::print_attr(ctx, 19, 24, "Entry OK ? (Y/N)", ctx.AttrNormal);
-    ctx.HelpNo = 11;
+    ctx.HelpNo = shell::help::kEnteringValues;
     // Escape keeps the preset "Y", which ends the dialog like a "Y".
     if (shell::yes_no(ctx, request, 19, 42, "Y") != "N") break;
   }

@@ -11,6 +11,7 @@
 #include "fittings/screens_data.h"
 #include "fittings/screens_file.h"
 #include "shell/boxes.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/keyboard_state.h"
 #include "shell/panels.h"
@@ -28,11 +29,6 @@ using shell::SharedContext;
 
 constexpr int kWindowInsideCol = 41;
 constexpr int kWindowInsideWidth = 36;
-constexpr int kMenuHelp = 70;
-constexpr int kSummedHelp = 71;
-constexpr int kNumberHelp = 72;
-constexpr int kMoreHelp = 73;
-constexpr int kReenterNumberHelp = 93;
 constexpr const char* kNumberRange = "   0,8.99";
 constexpr const char* kWhenFinished = "(<CR> or <Esc> when finished)";
 
@@ -138,7 +134,7 @@ void summed_entry(Entry& e, int method) {
     for (;;) {
       e.text(17, prompt_col, prompt);
       e.number_field(3, "   0, 999");
-      e.ctx.HelpNo = kSummedHelp;
+      e.ctx.HelpNo = shell::help::kSummedFittings;
       shell::field_input(e.ctx, e.request, 1, 17, field_col, "   ");
       if (e.ctx.KeyNo == shell::kKeyEscape) {
         e.text(17, field_col, "   ");
@@ -202,7 +198,7 @@ void first_entry(Entry& e, const ScreensData& screens) {
   int count = 0;
   int slot = 1;
   for (;;) {
-    ask_fitting_number(e, 17, "Enter ftg no. (x.xx) - ", kNumberHelp);
+    ask_fitting_number(e, 17, "Enter ftg no. (x.xx) - ", shell::help::kFittingNumber);
     const bool full = slot > kMaxFittings;
     FittingSlot entered = full ? FittingSlot{} : section.fittings[static_cast<std::size_t>(slot)];
     bool six = false;
@@ -214,8 +210,8 @@ void first_entry(Entry& e, const ScreensData& screens) {
       }
       return detail::enter_fitting_values(e.ctx, e.request, screens, group, number, entered, true);
     };
-    if (e.ctx.FKey == 2) {
-      e.ctx.FKey = 0;
+    if (e.ctx.FKey == shell::kFunctionKeyF2) {
+      e.ctx.FKey = shell::kNoFunctionKey;
       if (!detail::run_catalogue(e.ctx, e.request, screens, e.application, take)) continue;
     } else {
       if (e.ctx.KeyNo == shell::kKeyEscape || base::val(e.request.Value) == 0.0f) break;
@@ -248,7 +244,7 @@ void first_entry(Entry& e, const ScreensData& screens) {
     count = slot;
     e.highlight(17, 68, fitting_number_text(entered.FittingGroup, entered.FittingNumber));
     e.text(18, 53, "More ? (Y/N)");
-    e.ctx.HelpNo = kMoreHelp;
+    e.ctx.HelpNo = shell::help::kMoreFittings;
     if (shell::yes_no(e.ctx, e.request, 18, 66, "N") != "Y") break;
     ++slot;
   }
@@ -280,7 +276,7 @@ void reenter(Entry& e, const ScreensData& screens) {
     e.text(20, 44, kWhenFinished);
     e.text(19, 51, "Reenter which -");
     e.number_field(1, "   0,   6");
-    e.ctx.HelpNo = 11;
+    e.ctx.HelpNo = shell::help::kEnteringValues;
     shell::field_input(e.ctx, e.request, 1, 19, 67, " ");
     if (e.ctx.KeyNo == shell::kKeyEscape) break;
     const int s = static_cast<int>(base::val(e.request.Value));
@@ -288,10 +284,10 @@ void reenter(Entry& e, const ScreensData& screens) {
     FittingSlot& slot = section.fittings[static_cast<std::size_t>(s)];
     for (;;) {
       e.clear_rows(19, 19);
-      ask_fitting_number(e, 19, "Enter ftg no. (x.xx) -", kReenterNumberHelp);
+      ask_fitting_number(e, 19, "Enter ftg no. (x.xx) -", shell::help::kReenterFitting);
       FittingSlot entered = slot;
-      if (e.ctx.FKey == 2) {
-        e.ctx.FKey = 0;
+      if (e.ctx.FKey == shell::kFunctionKeyF2) {
+        e.ctx.FKey = shell::kNoFunctionKey;
         auto take = [&](int group, int number) {
           return detail::enter_fitting_values(e.ctx, e.request, screens, group, number, entered,
                                               true);
@@ -368,7 +364,7 @@ void fitting_entry(SharedContext& ctx, FieldRequest& form, Section& section, job
   for (;;) {
     e.text(15, 55, "Select -     ");
     e.number_field(1, "    ,    ");
-    ctx.HelpNo = kMenuHelp;
+    ctx.HelpNo = shell::help::kFittingMethod;
     shell::field_input(ctx, e.request, 1, 15, 64, "5");
     if (ctx.KeyNo == shell::kKeyEscape) break;
     const int choice = static_cast<int>(base::val(e.request.Value));

@@ -8,6 +8,7 @@
 #include "fittings/fitting_screens.h"
 #include "shell/boxes.h"
 #include "shell/forms.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/keyboard_state.h"
 #include "shell/panels.h"
@@ -17,9 +18,6 @@ namespace qavo::fittings::detail {
 
 namespace {
 
-constexpr int kValueHelp = 74;
-constexpr int kReviewHelp = 76;
-constexpr int kScreenQuestionHelp = 90;
 constexpr int kScreenRow = 14;
 
 // Fittings 1.01-1.06 and 2.01-2.10 but 2.06 can have a screen over them.
@@ -52,7 +50,7 @@ float ask_screen_ratio(shell::SharedContext& ctx, shell::FieldRequest& request) 
   for (;;) {
     clear_screen_row(ctx);
     shell::print_attr(ctx, kScreenRow, 33, "Fitting has a screen? (Y/N)", ctx.AttrNormal);
-    ctx.HelpNo = kScreenQuestionHelp;
+    ctx.HelpNo = shell::help::kScreenInOpening;
     request.Widths = " 1";
     request.Types = " 0";
     if (shell::yes_no(ctx, request, kScreenRow, 62, "N") == "N") return 0.0f;
@@ -61,7 +59,7 @@ float ask_screen_ratio(shell::SharedContext& ctx, shell::FieldRequest& request) 
     request.Widths = " 3";
     request.Types = " 4";
     request.Ranges = ".001, 1.0";
-    ctx.HelpNo = 11;
+    ctx.HelpNo = shell::help::kEnteringValues;
     shell::field_input(ctx, request, 1, kScreenRow, 65, "   ");
     if (ctx.KeyNo == shell::kKeyEnter) return base::val(request.Value);
   }
@@ -137,7 +135,7 @@ bool enter_fitting_values(shell::SharedContext& ctx, shell::FieldRequest& prompt
   shell::form_display(ctx, request, entered);
 
   auto edit = [&](int item) {
-    ctx.HelpNo = kValueHelp;
+    ctx.HelpNo = shell::help::kFittingValues;
     shell::field_input(ctx, request, item, rows[static_cast<std::size_t>(item - 1)],
                        cols[static_cast<std::size_t>(item - 1)],
                        entered[static_cast<std::size_t>(item)]);
@@ -157,7 +155,7 @@ bool enter_fitting_values(shell::SharedContext& ctx, shell::FieldRequest& prompt
   bool accepted = false;
   for (;;) {
     shell::print_attr(ctx, review_row, 28, ctx.AcceptPrompt, ctx.AttrNormal);
-    ctx.HelpNo = kReviewHelp;
+    ctx.HelpNo = shell::help::kFittingValuesReview;
     shell::field_input(ctx, request, values + 1, review_row, 65, "A");
     if (ctx.KeyNo == shell::kKeyEscape) break;
     if (ctx.KeyNo != shell::kKeyEnter) continue;

@@ -6,13 +6,14 @@
 #include <initializer_list>
 #include <optional>
 
+#include "base/constants.h"
 #include "base/numbers.h"
 
 namespace qavo::fittings {
 
 namespace {
 
-constexpr float kPi = 3.14159f;
+using base::kPi;
 
 // Number of tables that precede group g (1-7) in the file.
 constexpr std::array<int, 8> kGroupBase{0, 0, 9, 22, 39, 51, 54, 103};
@@ -64,7 +65,7 @@ struct Position {
   float fraction = 0;
 };
 
-bool is_round(const SectionGeometry& geometry) { return geometry.DuctShape == job::kRound; }
+bool is_round(const SectionGeometry& geometry) { return job::is_round(geometry.DuctShape); }
 
 // P4 of 3.07 picks its table: a whole number, or nothing when it is too large
 // to be one.

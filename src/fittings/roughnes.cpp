@@ -6,6 +6,7 @@
 #include "fittings/dialog_window.h"
 #include "fittings/fitting_entry.h"
 #include "job/section.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/keyboard_state.h"
 #include "shell/panels.h"
@@ -91,7 +92,7 @@ void ROUGHNES(shell::SharedContext& ctx, shell::FieldRequest& form, int job_stan
     show_arrow(ctx, arrow_row, true);
     shell::print_attr(ctx, kChoiceRow, 34, "Select -", ctx.AttrNormal);
     lists_for_item(request, c + 1, " 1", "   0,9999");
-    ctx.HelpNo = 11;
+    ctx.HelpNo = shell::help::kEnteringValues;
     shell::field_input(ctx, request, c + 1, kChoiceRow, 43, std::to_string(c % 10));
     if (ctx.KeyNo == shell::kKeyEscape) break;
     const int entered = static_cast<int>(base::val(request.Value));

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "shell/forms.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/screen_ops.h"
 
@@ -88,9 +89,9 @@ bool general_job_data(SharedContext& ctx, WorkFile& work, FieldRequest& request,
   request.NoBlankItems = "";
   shell::form_display(ctx, request, v);
 
-  const FormPrompt prompt{21, 59, " A", ctx.AcceptPrompt, 119};
+  const FormPrompt prompt{21, 59, " A", ctx.AcceptPrompt, shell::help::kGeneralReview};
   const FormResult result = shell::run_form(
-      ctx, request, v, prompt, [](int) { return 11; },
+      ctx, request, v, prompt, [](int) { return shell::help::kEnteringValues; },
       [](int, std::string&) { return true; });
   if (result == FormResult::kEscaped) return false;
 
@@ -145,9 +146,9 @@ DesignResult design_parameters(SharedContext& ctx, WorkFile& work, FieldRequest&
   request.NoBlankItems = " 1/ 2/ 3/ 4/  / 6/ 7";
   shell::form_display(ctx, request, v);
 
-  const FormPrompt prompt{18, 59, "A", ctx.AcceptPrompt, 39};
+  const FormPrompt prompt{18, 59, "A", ctx.AcceptPrompt, shell::help::kDesignReview};
   const FormResult result = shell::run_form(
-      ctx, request, v, prompt, [](int item) { return 29 + item; },
+      ctx, request, v, prompt, [](int item) { return shell::help::kDesignItemBefore + item; },
       [&](int item, std::string& value) {
         if (item != 1) return true;
         std::string units = base::trim(value);

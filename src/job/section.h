@@ -23,6 +23,13 @@ enum DuctShapeCode : int {
   kFlatOval = 3,
 };
 
+// Rectangular and flat-oval duct are sized by a narrow side and a width; any
+// other code counts as round, as the sizing computes it.
+constexpr bool sized_by_width(int DuctShape) {
+  return DuctShape == kRectangular || DuctShape == kFlatOval;
+}
+constexpr bool is_round(int DuctShape) { return !sized_by_width(DuctShape); }
+
 // Stored on disk in the section record: never renumber. 1-5 are the roughness
 // categories themselves.
 inline constexpr int kRoughnessJobStandard = 0;

@@ -9,6 +9,7 @@
 #include "jobfiles/job_file.h"
 #include "platform/atomic_file.h"
 #include "platform/dosfiles.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/main_menu.h"
 #include "shell/screen_ops.h"
@@ -22,10 +23,10 @@ constexpr int kEmptyListPauseSeconds = 5;
 constexpr std::size_t kRecord = job::kRecordLength;
 
 // Help message numbers of the four questions.
-constexpr int kHelpChoice = 120;
-constexpr int kHelpDrive = 121;
-constexpr int kHelpName = 122;
-constexpr int kHelpOverwrite = 123;
+constexpr int kHelpChoice = shell::help::kJobFilesMenu;
+constexpr int kHelpDrive = shell::help::kDrive;
+constexpr int kHelpName = shell::help::kJobName;
+constexpr int kHelpOverwrite = shell::help::kOverwriteJobFile;
 
 enum class Choice : int { kSave = 1, kRecover = 2, kDelete = 3, kReturn = 4 };
 

@@ -15,7 +15,7 @@ std::string size_number(float size, int decimals) {
 }  // namespace
 
 std::string size_text(const job::Section& s, SizeField field) {
-  const bool by_width = s.DuctShape == job::kRectangular || s.DuctShape == job::kFlatOval;
+  const bool by_width = job::sized_by_width(s.DuctShape);
   std::string core;
   for (int decimals = 2; decimals >= 0; --decimals) {
     core = by_width ? " " + size_number(s.SizeB, decimals) + " x" + size_number(s.SizeA, decimals)

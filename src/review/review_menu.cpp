@@ -9,6 +9,7 @@
 #include "job/renumber.h"
 #include "job/workfile.h"
 #include "review/rvchg.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/main_menu.h"
 #include "shell/screen_ops.h"
@@ -43,7 +44,7 @@ AddedPath ask_added_path(SharedContext& ctx, const ReviewOrder& order) {
   request.MessageRow = kMessageRow;
   for (;;) {
     shell::print_attr(ctx, 16, 26, "Start a new duct path ? (Y/N)", ctx.AttrNormal);
-    ctx.HelpNo = 11;
+    ctx.HelpNo = shell::help::kEnteringValues;
     const std::string answer = shell::yes_no(ctx, request, 16, 56, "N");
     if (ctx.KeyNo == shell::kKeyEscape) continue;
     if (answer != "Y") return path;
@@ -55,7 +56,7 @@ AddedPath ask_added_path(SharedContext& ctx, const ReviewOrder& order) {
     request.NoBlankItems = "  ";
     // Up and Down hand back the blank preset, which is no section: ask again.
     do {
-      ctx.HelpNo = 11;
+      ctx.HelpNo = shell::help::kEnteringValues;
       shell::field_input(ctx, request, 1, 18, 64, "   ");
     } while (ctx.KeyNo == shell::kKeyUp || ctx.KeyNo == shell::kKeyDown);
     if (ctx.KeyNo == shell::kKeyEscape) {

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "job/job_inputs.h"
 #include "shell/forms.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/screen_ops.h"
 
@@ -17,8 +18,8 @@ using shell::FieldRequest;
 using shell::SharedContext;
 
 constexpr int kMessageRow = 23;
-constexpr int kHelpMenu = 40;
-constexpr int kHelpDialog = 11;
+constexpr int kHelpMenu = shell::help::kReviewMenu;
+constexpr int kHelpDialog = shell::help::kEnteringValues;
 
 void blank_rows(SharedContext& ctx, int first, int last) {
   ctx.Attr = ctx.AttrNormal;

@@ -49,6 +49,16 @@ inline constexpr int kKeyF5 = 16;
 inline constexpr int kKeyF6 = 17;
 inline constexpr int kKeyRefused = 20;
 
+// Function-key codes of FKey: the key's own number, 0 when none was pressed.
+enum FunctionKeyCode : int {
+  kNoFunctionKey = 0,
+  kFunctionKeyF2 = 2,
+  kFunctionKeyF3 = 3,
+  kFunctionKeyF4 = 4,
+  kFunctionKeyF5 = 5,
+  kFunctionKeyF6 = 6,
+};
+
 // What a pop-up box keeps of the form it covers (see boxes.h).
 struct BoxBackup {
   FieldRequest request;

@@ -68,8 +68,8 @@ FormResult run_form(SharedContext& ctx, FieldRequest& request, std::vector<std::
       ctx.HelpNo = help_of(item);
       field_input(ctx, request, item, list_entry(request.Rows, item),
                   list_entry(request.Columns, item), values[static_cast<std::size_t>(item)]);
-      if (ctx.FKey != 0) {
-        ctx.FKey = 0;
+      if (ctx.FKey != kNoFunctionKey) {
+        ctx.FKey = kNoFunctionKey;
         continue;  // no function-key actions on this form: edit the item again
       }
       if (ctx.KeyNo != kKeyEnter) return false;
@@ -102,8 +102,8 @@ FormResult run_form(SharedContext& ctx, FieldRequest& request, std::vector<std::
     INPUTS(ctx, request);
     ctx.HelpNo = prompt.help;
     field_input(ctx, request, items + 1, prompt.row, prompt.col, prompt.preset);
-    if (ctx.FKey != 0) {
-      ctx.FKey = 0;
+    if (ctx.FKey != kNoFunctionKey) {
+      ctx.FKey = kNoFunctionKey;
       continue;
     }
     if (ctx.KeyNo == kKeyEscape) return FormResult::kEscaped;

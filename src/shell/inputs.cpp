@@ -98,7 +98,7 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
       print_attr(ctx, request.Row, request.Col, request.Value, ctx.AttrHighlight);
       screen.set_cursor(request.Row, request.Col);
       screen.show_cursor(false);
-      ctx.FKey = 0;
+      ctx.FKey = kNoFunctionKey;
       normal_colours(ctx);
       ctx.KeyNo = key_no;
     };
@@ -198,7 +198,7 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
         case kKeyF4:
         case kKeyF5:
         case kKeyF6: {
-          ctx.FKey = key_no == kKeyF2 ? 2 : key_no - kKeyF3 + 3;
+          ctx.FKey = key_no == kKeyF2 ? kFunctionKeyF2 : kFunctionKeyF3 + (key_no - kKeyF3);
           request.Value = old_value;
           return;
         }
@@ -296,7 +296,7 @@ platform::Key read_key(SharedContext& ctx) {
 }
 
 void INPUTS(SharedContext& ctx, FieldRequest& request) {
-  ctx.FKey = 0;
+  ctx.FKey = kNoFunctionKey;
   request.FKeyLine = 0;
   switch (request.SZ) {
     case kReadKey:

@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "base/numbers.h"
+#include "shell/help_numbers.h"
 #include "shell/screen_ops.h"
 
 namespace qavo::shell {
@@ -59,7 +60,7 @@ int select_menu_choice(SharedContext& ctx, FieldRequest& request) {
     request.Ranges = "   1,   7";
     request.NoBlankItems = "";
     ctx.KeySet = ctx.KeySetMenu;
-    ctx.HelpNo = 4;
+    ctx.HelpNo = help::kMainMenu;
     field_input(ctx, request, 1, 16, 45, " ");
     if (ctx.KeyNo == kKeyEscape) continue;
     const int choice = static_cast<int>(base::val(request.Value));
@@ -74,7 +75,7 @@ bool confirm_work_file_erase(SharedContext& ctx, FieldRequest& request) {
   request.Types = " 0";
   request.Widths = " 1";
   request.NoBlankItems = "";
-  ctx.HelpNo = 5;
+  ctx.HelpNo = help::kEraseWorkFile;
   const std::string answer = yes_no(ctx, request, 20, 49, "N");
   if (answer == "Y" && ctx.KeyNo != kKeyEscape) return true;
   ctx.Attr = ctx.AttrNormal;

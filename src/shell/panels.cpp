@@ -1,5 +1,6 @@
 #include "shell/panels.h"
 
+#include "base/constants.h"
 #include "base/numbers.h"
 #include "base/templates.h"
 #include "shell/screen_ops.h"
@@ -9,9 +10,6 @@ namespace qavo::shell {
 namespace {
 
 constexpr char kLineCharacter = static_cast<char>(196);
-
-// (V / 4005)^2: velocity pressure in in. water per fpm squared.
-constexpr float kVelocityPressurePerV2 = 6.234404E-8f;
 
 // A panel value: the shortest decimal text with at most `decimals`
 // decimals, no blanks around it, in at most `room` characters (fewer
@@ -84,7 +82,7 @@ void show_status_panel(SharedContext& ctx, const StatusValues& v) {
     }
   }
 
-  const float velocity_pressure = v.ActualVelocity * v.ActualVelocity * kVelocityPressurePerV2;
+  const float velocity_pressure = v.ActualVelocity * v.ActualVelocity * base::kVelocityPressurePerV2;
   label(23, 3, "Act.Fr.Rt.=");
   value(23, 14, value_text(v.ActualFrictionRate, 6, 2));
   label(23, 20, "V.Pr.=");

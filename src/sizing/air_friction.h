@@ -9,13 +9,12 @@
 // a sizing before it calls them.
 #pragma once
 
+#include "base/constants.h"
+
 namespace qavo::sizing {
 
-// The value of pi the program computes with everywhere.
-inline constexpr float kPi = 3.14159f;
-
-// Velocity pressure per fpm squared, in. water / fpm^2: (1 / 4005)^2.
-inline constexpr float kVelocityPressurePerV2 = 6.234404E-8f;
+using base::kPi;
+using base::kVelocityPressurePerV2;
 
 // `AirCorrection`: friction correction for the job's air (temperature,
 // humidity, altitude); 1 for standard air. DryBulb and WetBulb in deg F,

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "shell/boxes.h"
 #include "shell/forms.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/keyboard_state.h"
 #include "shell/panels.h"
@@ -65,7 +66,7 @@ float read_value(SharedContext& ctx, FieldRequest& request, int row, int col, in
 }
 
 std::string confirm(SharedContext& ctx, FieldRequest& request, int row, int col) {
-  ctx.HelpNo = 11;
+  ctx.HelpNo = shell::help::kEnteringValues;
   return shell::yes_no(ctx, request, row, col, "Y");
 }
 
@@ -108,20 +109,20 @@ bool equal_friction(SharedContext& ctx, const FieldRequest& form, job::Section& 
     for (;;) {  // step 2: the choice asked again, the screen not blanked
       text_at(ctx, 14, 55, "Select - ");
       FieldRequest choice = choice_field(form, "   0,  2");
-      const int c = read_choice(ctx, choice, 14, 64, 11);
+      const int c = read_choice(ctx, choice, 14, 64, shell::help::kEnteringValues);
       if (escaped(ctx)) return false;
       blank_rows(ctx, 15, 16, 36);
       if (c == 2) {
         text_at(ctx, 15, 45, "Enter Velocity (fpm) -");
         FieldRequest field = value_field(form, 5, "   0,12e3");
-        const float velocity = read_value(ctx, field, 15, 68, 11);
+        const float velocity = read_value(ctx, field, 15, 68, shell::help::kEnteringValues);
         if (escaped(ctx)) break;
         section.DesignVelocity = velocity;
         section.DesignFrictionRate = 0.0f;  // derived from the velocity when sized
       } else {
         text_at(ctx, 15, 41, "Enter Fr Rate (in. water/100 ft)");
         FieldRequest field = value_field(form, 4, "   0,  10");
-        const float rate = read_value(ctx, field, 15, 73, 11);
+        const float rate = read_value(ctx, field, 15, 73, shell::help::kEnteringValues);
         if (escaped(ctx)) break;
         section.DesignFrictionRate = rate;
       }
@@ -150,7 +151,7 @@ bool velocity_screen(SharedContext& ctx, const FieldRequest& form, job::Section&
       text_at(ctx, 10, 45, "Enter Velocity (fpm) -");
     }
     FieldRequest field = value_field(form, 5, "   0,12e3");
-    const float velocity = read_value(ctx, field, 10, regain ? 69 : 68, regain ? 11 : 55);
+    const float velocity = read_value(ctx, field, 10, regain ? 69 : 68, regain ? shell::help::kEnteringValues : shell::help::kDesignVelocity);
     if (escaped(ctx)) return false;
     section.DesignVelocity = velocity;
     if (regain) section.ActualVelocity = velocity;  // the upstream velocity of section 1
@@ -167,7 +168,7 @@ bool velocity_screen(SharedContext& ctx, const FieldRequest& form, job::Section&
 }  // namespace
 
 SectionFormLists section_form_lists(EntryMode mode, int DuctShape) {
-  const bool sized_by_width = DuctShape == job::kRectangular || DuctShape == job::kFlatOval;
+  const bool sized_by_width = job::sized_by_width(DuctShape);
   if (mode == EntryMode::kChange) {
     if (sized_by_width) {
       return {"06/04/04/03/03/01", "04/04/04/02/02/01",
@@ -203,7 +204,7 @@ void method_choice(SharedContext& ctx, FieldRequest& form, job::Section& section
   for (;;) {
     draw_method_list(ctx);
     FieldRequest choice = choice_field(form, "   0,  3");
-    const int c = read_choice(ctx, choice, 15, 64, 11);
+    const int c = read_choice(ctx, choice, 15, 64, shell::help::kEnteringValues);
     if (escaped(ctx)) break;
     if (c == 0) {
       section.SizingMethod = job::kMethodNone;  // section entry asks again
@@ -229,7 +230,7 @@ void shape_choice(SharedContext& ctx, FieldRequest& form, job::Section& section,
   text_at(ctx, 12, 47, "3) Oval");
   text_at(ctx, 14, 55, "Select - ");
   FieldRequest choice = choice_field(form, "   0,  3");
-  const int c = read_choice(ctx, choice, 14, 64, 65);
+  const int c = read_choice(ctx, choice, 14, 64, shell::help::kDuctShape);
   if (ctx.KeyNo == shell::kKeyEscape) {
     close_choice_box(ctx, form, kept, item_text, section.SizingMethod, redraw_panel);
     ctx.KeyNo = shell::kKeyUp;
@@ -271,7 +272,7 @@ void F4_action(SharedContext& ctx, FieldRequest& form, job::Section& section, En
 
 void label_size_rows(SharedContext& ctx, EntryMode mode, int DuctShape) {
   ctx.Attr = ctx.AttrNormal;
-  const bool by_width = DuctShape == job::kRectangular || DuctShape == job::kFlatOval;
+  const bool by_width = job::sized_by_width(DuctShape);
   if (mode != EntryMode::kChange) {
     // Round duct has no item 4 in a new section: its label and the narrow
     // value of the shape before (field at columns 63-65) both go.

@@ -3,6 +3,7 @@
 // sections ?", "Start a new duct path ?" and the section a new path leaves.
 #include "base/numbers.h"
 #include "job/paths.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/screen_ops.h"
 #include "sizing/section_entry_state.h"
@@ -25,7 +26,7 @@ bool previous_section_dialog(Entry& e, int S) {
   FieldRequest request;
   request.MessageRow = kMessageRow;
   print(e, 9, 14, "Change Last Section No. (Y/N) -");
-  ctx.HelpNo = 6;
+  ctx.HelpNo = shell::help::kChangePreviousSection;
   const std::string change = shell::yes_no(ctx, request, 9, 46, "N");
   if (ctx.KeyNo == shell::kKeyEscape) return false;
   if (change != "Y") {
@@ -41,12 +42,12 @@ bool previous_section_dialog(Entry& e, int S) {
     // A section follows a lower-numbered one, never itself.
     request.Ranges = range_entry(1, S - 1);
     request.NoBlankItems = "  ";
-    ctx.HelpNo = 10;
+    ctx.HelpNo = shell::help::kPreviousSectionNumber;
     shell::field_input(ctx, request, 1, 11, 50, number);
     if (ctx.KeyNo == shell::kKeyUp || ctx.KeyNo == shell::kKeyDown) continue;
     if (ctx.KeyNo != shell::kKeyEscape) number = request.Value;
     print(e, 13, 24, "Entry OK ? (Y/N)");
-    ctx.HelpNo = 12;
+    ctx.HelpNo = shell::help::kPreviousSectionOk;
     const std::string ok = shell::yes_no(ctx, request, 13, 41, "Y");
     if (ctx.KeyNo == shell::kKeyEscape) return false;
     if (ok == "Y") break;
@@ -72,7 +73,7 @@ bool new_path_question(Entry& e, int S, int& prev_for_next) {
   request.MessageRow = kMessageRow;
   for (;;) {
     print(e, 16, 26, "Start a new duct path ? (Y/N)");
-    ctx.HelpNo = 11;
+    ctx.HelpNo = shell::help::kEnteringValues;
     const std::string answer = shell::yes_no(ctx, request, 16, 56, "N");
     if (ctx.KeyNo == shell::kKeyEscape) return false;
     if (answer != "Y") {
@@ -84,7 +85,7 @@ bool new_path_question(Entry& e, int S, int& prev_for_next) {
     request.Types = " 4";
     request.Ranges = range_entry(1, S);
     request.NoBlankItems = "  ";
-    ctx.HelpNo = 11;
+    ctx.HelpNo = shell::help::kEnteringValues;
     shell::field_input(ctx, request, 1, 18, 64, "   ");
     if (ctx.KeyNo == shell::kKeyEscape) {
       print(e, 18, 14, std::string(53, ' '));
@@ -120,7 +121,7 @@ NextEnd next_section(Entry& e, int S, int& prev_for_next) {
   request.MessageRow = kMessageRow;
   for (;;) {
     print(e, 16, 23, "Enter more duct sections ? (Y/N)");
-    ctx.HelpNo = 11;
+    ctx.HelpNo = shell::help::kEnteringValues;
     const std::string answer = shell::yes_no(ctx, request, 16, 56, "Y");
     if (ctx.KeyNo == shell::kKeyEscape) return NextEnd::kBackToReview;
     if (answer == "N") return finish();

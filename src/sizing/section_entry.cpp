@@ -114,7 +114,7 @@ EntryEnd section_entry(SharedContext& ctx, job::WorkFile& work,
     if (mode == EntryMode::kNew) e.inputs = e.sized;
   }
   entry::use_keys(e, ctx.KeySetMenu);
-  ctx.FKey = 0;
+  ctx.FKey = shell::kNoFunctionKey;
   return EntryEnd::kMainMenu;
 }
 

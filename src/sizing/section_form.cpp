@@ -9,6 +9,7 @@
 #include "fittings/fitting_numbers.h"
 #include "fittings/screens_data.h"
 #include "shell/forms.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/keyboard_state.h"
 #include "shell/screen_ops.h"
@@ -51,8 +52,6 @@ std::string range_entry(int low, int high) {
 
 namespace {
 
-bool sized_by_width(int shape) { return shape == job::kRectangular || shape == job::kFlatOval; }
-
 int data_items(const Entry& e) { return shell::data_item_count(e.form.Widths); }
 
 std::string fittings_text(const job::Section& s) {
@@ -70,13 +69,13 @@ void show_form(Entry& e) {
   print(e, 10, 14, "2) Duct length (ft)");
   print(e, 11, 14, "3) Fittings");
   if (e.mode == EntryMode::kChange) {
-    if (sized_by_width(shape)) {
+    if (job::sized_by_width(shape)) {
       print(e, 12, 14, "4) Current Narrow dimension (in.)");
       print(e, 13, 14, "5) Current Wide dimension (in.)");
     } else if (shape == job::kRound) {
       print(e, 12, 14, "4) Current Diameter (in.)" + std::string(10, ' '));
     }
-  } else if (sized_by_width(shape)) {
+  } else if (job::sized_by_width(shape)) {
     print(e, 12, 14, "4) Preferred Narrow dimension (in.)");
   }
   if (shape == job::kRound) e.item_text[5] = "  0";
@@ -125,20 +124,20 @@ void function_key_action(Entry& e, int fkey) {
   const int item = e.form.Item;
   const PanelRedraw redraw = [&e] { show_status(e); };
   switch (fkey) {
-    case 2:
+    case shell::kFunctionKeyF2:
       run_fitting_entry(e);
       break;
-    case 3:
+    case shell::kFunctionKeyF3:
       F3_action(ctx, e.form, e.inputs, current_item_text(e), redraw);
       break;
-    case 4:
+    case shell::kFunctionKeyF4:
       F4_action(ctx, e.form, e.inputs, e.mode, current_item_text(e), redraw);
       break;
-    case 5:
+    case shell::kFunctionKeyF5:
       fittings::ROUGHNES(ctx, e.form, e.JobRoughness, e.inputs.SectionRoughness,
                          e.inputs.FlexCompressionPct, e.inputs.SizingMethod);
       break;
-    case 6:
+    case shell::kFunctionKeyF6:
       // The design value belongs to a method; without one there is none to change.
       if (e.inputs.SizingMethod == job::kMethodNone) break;
       fittings::CHGPARAM(ctx, e.form, e.inputs.SizingMethod, e.inputs.DesignVelocity,
@@ -149,10 +148,10 @@ void function_key_action(Entry& e, int fkey) {
       break;
   }
   // The dialogs borrow the form's lists and key set; give both back.
-  const int kept_item = fkey == 4 ? e.form.Item : item;
+  const int kept_item = fkey == shell::kFunctionKeyF4 ? e.form.Item : item;
   set_section_form_lists(e.form, e.mode, e.inputs.DuctShape);
   e.form.Item = kept_item;
-  ctx.FKey = 0;
+  ctx.FKey = shell::kNoFunctionKey;
   ctx.KeyNo = shell::kKeyUp;
   kept.restore(e.inputs.SizingMethod);
 }
@@ -204,11 +203,11 @@ int missing_item(Entry& e, int item) {
     message(e, "Still Needs a Diameter");
     return 4;
   }
-  if (sized_by_width(shape) && value(4) == 0.0f) {
+  if (job::sized_by_width(shape) && value(4) == 0.0f) {
     message(e, "Still Needs Preferred Narrow");
     return 4;
   }
-  if (e.mode == EntryMode::kChange && sized_by_width(shape) && value(5) == 0.0f) return 5;
+  if (e.mode == EntryMode::kChange && job::sized_by_width(shape) && value(5) == 0.0f) return 5;
   return 0;
 }
 
@@ -355,10 +354,10 @@ SectionEnd form_and_review(Entry& e, int S, int& prev_for_next) {
           break;
         }
         point_form_at(e, item);
-        ctx.HelpNo = 12 + item;
+        ctx.HelpNo = shell::help::kSectionItemBefore + item;
         shell::field_input(ctx, e.form, item, e.form.Row, e.form.Col,
                            e.item_text[static_cast<std::size_t>(item)]);
-        if (ctx.FKey != 0) {
+        if (ctx.FKey != shell::kNoFunctionKey) {
           function_key_action(e, ctx.FKey);
           item = e.form.Item;
           break;
@@ -399,10 +398,10 @@ SectionEnd form_and_review(Entry& e, int S, int& prev_for_next) {
           print(e, 14, 19, "\"A\" to accept, or");
           print(e, 15, 18, "Item # to change -");
           const int prompt_item = data_items(e) + 1;
-          ctx.HelpNo = 11;
+          ctx.HelpNo = shell::help::kEnteringValues;
           e.form.Item = prompt_item;
           shell::field_input(ctx, e.form, prompt_item, 15, 37, "A");
-          if (ctx.FKey != 0) {
+          if (ctx.FKey != shell::kNoFunctionKey) {
             function_key_action(e, ctx.FKey);
             inputs_changed = true;
             continue;

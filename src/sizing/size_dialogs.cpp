@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "shell/forms.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/screen_ops.h"
 
@@ -60,12 +61,12 @@ DialogResult round_dialog(SharedContext& ctx, FieldRequest& request, const job::
     label_number(ctx, 15, 25, "Calculated Diameter =", size.CalcSize, " (in.)");
     label_number(ctx, 16, 25, "Standard Diameter =  ", size.StdSize, " (in.)");
     shell::print_attr(ctx, 18, 24, "Accept Standard Diameter (Y/N)", ctx.AttrNormal);
-    ctx.HelpNo = 24;
+    ctx.HelpNo = shell::help::kStandardSize;
     const std::string answer = shell::yes_no(ctx, request, 18, 56, "Y");
     if (ctx.KeyNo == shell::kKeyEscape) return {DialogEnd::kEscaped, Geometry{}};
     if (answer != "N") return finish(accept_round(Q, size.StdSize));
     shell::print_attr(ctx, 17, 25, "Enter new Diameter -", ctx.AttrNormal);
-    const float D = read_size(ctx, request, 17, 47, 24);
+    const float D = read_size(ctx, request, 17, 47, shell::help::kStandardSize);
     if (ctx.KeyNo == shell::kKeyEscape) continue;  // the dialog again
     return finish(accept_round(Q, D));
   }
@@ -96,12 +97,12 @@ DialogResult width_dialog(SharedContext& ctx, FieldRequest& request, const job::
     request.Types = " 1";
     request.Ranges = "   0,   3";
     request.NoBlankItems = "  ";
-    ctx.HelpNo = 25;
+    ctx.HelpNo = shell::help::kWidth;
     shell::field_input(ctx, request, 1, 19, 45, "1");
     if (ctx.KeyNo == shell::kKeyEscape) return {DialogEnd::kEscaped, Geometry{}};
     const int choice = static_cast<int>(base::val(request.Value));
     if (choice == 2) {
-      const float new_narrow = read_size(ctx, request, 12, 63, 11);
+      const float new_narrow = read_size(ctx, request, 12, 63, shell::help::kEnteringValues);
       if (ctx.KeyNo == shell::kKeyEscape) {
         // The dialog again, the narrow dimension unchanged and shown again
         // where the empty field stood.
@@ -116,7 +117,7 @@ DialogResult width_dialog(SharedContext& ctx, FieldRequest& request, const job::
     }
     if (choice == 3) {
       shell::print_attr(ctx, 17, 27, "New Wide dimension -", ctx.AttrNormal);
-      const float W = read_size(ctx, request, 17, 52, 24);
+      const float W = read_size(ctx, request, 17, 52, shell::help::kStandardSize);
       if (ctx.KeyNo == shell::kKeyEscape) continue;  // the dialog again
       size.StdSize = W;
     }
@@ -128,7 +129,7 @@ DialogResult width_dialog(SharedContext& ctx, FieldRequest& request, const job::
 
 DialogResult size_dialog(SharedContext& ctx, FieldRequest& request, const job::Section& section,
                          const SizeProposal& proposal, std::string& narrow_text) {
-  if (section.DuctShape == job::kRectangular || section.DuctShape == job::kFlatOval)
+  if (job::sized_by_width(section.DuctShape))
     return width_dialog(ctx, request, section, proposal, narrow_text);
   return round_dialog(ctx, request, section, proposal.size);
 }

@@ -27,7 +27,7 @@ float standard_of(float size, float rule) {
 
 bool is_rectangular(int shape) { return shape == job::kRectangular; }
 bool is_flat_oval(int shape) { return shape == job::kFlatOval; }
-bool is_round(int shape) { return !is_rectangular(shape) && !is_flat_oval(shape); }
+using job::is_round;
 
 Geometry refused(Refusal why) {
   Geometry g;
