@@ -104,6 +104,15 @@ NextEnd next_section(Entry& e, int S, int& prev_for_next) {
   SharedContext& ctx = e.ctx;
   use_keys(e, ctx.KeySetMenu);
   if (e.mode == EntryMode::kChange) return NextEnd::kNext;
+  // The questions run across the fittings panel of the section just written;
+  // take it away rather than leave its frame and texts cut through (the
+  // review draws it again when Escape goes back there).
+  if (e.fittings_panel_shown) {
+    ctx.Attr = ctx.AttrNormal;
+    shell::clear_area(ctx, 13, 19, 48, 32);
+    e.fittings_panel_shown = false;
+    show_status(e);
+  }
   if (e.mode == EntryMode::kAdd) {
     if (S >= e.range.last) return NextEnd::kNext;
     return new_path_question(e, S, prev_for_next) ? NextEnd::kNext : NextEnd::kBackToReview;

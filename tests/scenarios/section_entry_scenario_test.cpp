@@ -505,5 +505,36 @@ TEST(SectionEntryScenario, ANewPathFromTheSectionJustEnteredStaysOnItsPath) {
   EXPECT_EQ(screen_text(run.screen(0), 7, 14, 21), "Path # 1, Section # 2");
 }
 
+// The next-section questions run across the fittings panel: it goes, the
+// questions stand on a clean area, and Escape back to the review shows it
+// again.
+TEST(SectionEntryScenario, NextSectionQuestionsTakeTheFittingsPanelAway) {
+  // Section 1 with an abrupt exit (2.01), accepted; then "Y" more sections,
+  // "Y" a new path: the section-number question is on screen.
+  const std::string section1 = kNewJob + kConstantVelocityRound + "1000{Enter}50{Enter}" +
+                               "4{Enter}2.01{Enter}0{Enter}{Enter}{Enter}{Enter}{Esc}" + "{Enter}";
+  const RunResult run =
+      run_qavo(fresh_folder("section_questions_panel"),
+               section1 + "{Snap}A{Enter}{Snap}{Enter}y{Enter}{Snap}{Esc}{Esc}{Esc}{Snap}");
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_EQ(run.screen_count(), 5u);
+  EXPECT_EQ(screen_text(run.screen(0), 15, 50, 29), "1. Type 2.01      C=1.00     ");
+  const std::string more = run.screen(1);
+  EXPECT_EQ(screen_text(more, 16, 23, 34), "Enter more duct sections ? (Y/N) Y");
+  const std::string number = run.screen(2);
+  EXPECT_EQ(screen_text(number, 18, 14, 48), "Enter No. of Last Duct Section before New Path -");
+  for (int row = 13; row <= 19; ++row) {
+    const std::string right = screen_text(number, row, 67, 12);
+    EXPECT_EQ(right, std::string(12, ' ')) << "row " << row;
+  }
+  EXPECT_EQ(number.find("not used"), std::string::npos);
+  std::string rule;
+  for (int i = 0; i < 78; ++i) rule += "\u2500";
+  EXPECT_EQ(screen_text(number, 20, 2, 78), rule) << "the status panel's rule runs whole again";
+  // Escape from the number, the new-path question and the more-sections
+  // question: back at the review, with the panel.
+  EXPECT_EQ(screen_text(run.screen(3), 15, 50, 29), "1. Type 2.01      C=1.00     ");
+}
+
 }  // namespace
 }  // namespace qavo::scenarios
