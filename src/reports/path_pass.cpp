@@ -66,6 +66,13 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
   for (int S = 1; S <= N; ++S) {
     std::string stored;  // the record as read: an unchanged one is not written again
     std::optional<job::Section> read = work.read_whole_section(S, &stored);
+    // A section never entered (an addition left early) is blank in the file:
+    // it has no previous section yet, which is what the engineer must be told.
+    if (!read && work.record_count() >= job::section_record(S) &&
+        stored.find_first_not_of(' ') == std::string::npos) {
+      stop(PassStop::kNoPrevious, S, "Previous section number missing for " + section_text(S) + "!");
+      return pass;
+    }
     if (!read) {
       stop(PassStop::kUnreadable, S, section_text(S) + " cannot be read back from the work file!");
       return pass;

@@ -333,6 +333,35 @@ TEST(ReviewChange, ThreeDigitLimitsLeaveTheValuesReadable) {
   }
 }
 
+// Sections left without a previous section by the review are named by the
+// results display the same way, whether left empty by an abandoned addition
+// (Escape in section entry's first dialog, or the program stopped there) or
+// orphaned by deleting from section 1: the engineer is told what to enter,
+// not that the file is damaged.
+TEST(ReviewResults, SectionsWithoutAPreviousSectionAreNamed) {
+  struct Case {
+    const char* name;
+    std::vector<int> prev;
+    std::string keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"abandoned_addition", chain(5), "3{Enter}{Enter}3{Enter}A{Enter}{Esc}{Esc}",
+       "Previous section number missing for Section 4!"},
+      {"stopped_addition_ahead", chain(3), "3{Enter}{Enter}0{Enter}A{Enter}",
+       "Previous section number missing for Section 1!"},
+      {"orphan_of_a_deletion", {0, 0, 1, 2, 1}, "4{Enter}1{Enter}1{Enter}A{Enter}",
+       "Previous section number missing for Section 3!"},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = folder_with_job(std::string("review_results_") + c.name, c.prev);
+    ASSERT_EQ(run_qavo(folder, "2{Enter}" + c.keys).status, 0) << c.name;
+    const RunResult r = run_qavo(folder, "3{Enter}{Snap}");
+    ASSERT_EQ(r.status, 0) << c.name << r.stderr_text;
+    EXPECT_TRUE(shows(r.screen(0), c.message)) << c.name << "\n" << r.screen(0);
+  }
+}
+
 TEST(ReviewDelete, AllSectionsThenNoData) {
   const fs::path folder = folder_with_job("review_delete_all", chain(3));
   const RunResult r = run_qavo(folder, "2{Enter}4{Enter}1{Enter}3{Enter}A{Enter}{Snap}2{Enter}{Snap}");
