@@ -67,15 +67,13 @@ std::string nines(float value, int width) {
   return "0";
 }
 
-// Decimals of the value's shortest text, never fewer than the field's own;
-// no more than a field of the given width could show.
-int value_decimals(float value, const NumberField& field, int full) {
+// Decimals of the value's shortest text (its whole value as given).
+int own_decimals(float value) {
   // Whole numbers, most of a record's fields, have no decimals of their own.
-  if (value == std::floor(value)) return field.decimals;
+  if (value == std::floor(value)) return 0;
   const std::string digits = shortest_digits(value);
   const std::size_t point = digits.find('.');
-  const int own = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
-  return std::max(field.decimals, std::min(own, full));
+  return point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
 }
 
 std::size_t record_field(std::string& out, float value, const NumberField& field,
@@ -84,8 +82,13 @@ std::size_t record_field(std::string& out, float value, const NumberField& field
   const std::size_t spare = after < pattern.size() && pattern[after] == ' ' ? 1 : 0;
   const int full = field.width + static_cast<int>(spare);
   // What the record stores is what is read back and computed from again, so
-  // the value keeps its own decimals as far as the field and its blank allow.
-  const int most = value_decimals(value, field, full);
+  // the value keeps its own decimals as far as the field allows. Decimals
+  // beyond the template's take the field's blank only to keep the value
+  // whole as it was given (a typed 1234.5 in "#####"), never for part of a
+  // long computed one, so most fields keep the blank that a reader of the
+  // file sees between them.
+  const int own = own_decimals(value);
+  const int most = std::max(field.decimals, std::min(own, full));
   // Rounding never shortens the whole part, so decimals that would not fit
   // beside its digits and the point need not be tried.
   int whole_digits = 1;
@@ -97,6 +100,15 @@ std::size_t record_field(std::string& out, float value, const NumberField& field
     if (static_cast<int>(text.size()) <= field.width) {
       out += right_justify(text, field.width);
       return 0;
+    }
+    if (decimals > field.decimals) {
+      // ".085" holds what "0.085" would need the blank for.
+      const std::size_t zero = text[0] == '-' ? 1 : 0;
+      if (text.compare(zero, 2, "0.") == 0 && static_cast<int>(text.size()) - 1 <= field.width) {
+        out += right_justify(text.erase(zero, 1), field.width);
+        return 0;
+      }
+      if (decimals != own || static_cast<int>(text.size()) > full) continue;
     }
     if (static_cast<int>(text.size()) <= full) {
       out += text;

@@ -45,13 +45,16 @@ std::string fitted_number(float value, int width, int decimals, bool shortest = 
 
 // Work-file records: right-aligned like screens, except that the text never
 // moves and a value keeps its own decimals (those of its shortest text, never
-// fewer than the field's) as far as they fit: the field may also take the one
-// blank that follows it in the template (its full record width), and with
-// less room the value is written with as many decimals as fit, the point
-// dropped when none fit (.25 in "##### " is " 0.25 ", 1234.56 is "1234.6").
-// A value that not even the whole number fits is limited to the largest one
-// the full width holds (all nines, or a minus sign and nines). With one value
-// for each field the result is exactly as long as the template.
+// fewer than the field's) as far as the field holds them (.25 in "##### " is
+// " 0.25 "). Decimals beyond the template's drop the zero before the point
+// first (".085"), and take the one blank that follows the field only to keep
+// the value whole as given ("1234.5" in "##### "), never for part of a long
+// computed value (1145.9156 is " 1146 "). A value whose whole part does not
+// fit the template may take that blank (its full record width) with as many
+// of the field's decimals as fit, the point dropped when none fit. A value
+// that not even the whole number fits is limited to the largest one the full
+// width holds (all nines, or a minus sign and nines). With one value for
+// each field the result is exactly as long as the template.
 std::string fill_record_template(std::string_view pattern, std::span<const float> values);
 std::string fill_record_template(std::string_view pattern, std::initializer_list<float> values);
 

@@ -84,11 +84,18 @@ TEST(FillRecordTemplate, ValuesKeepTheirDecimalsAsFarAsTheFieldHolds) {
       {"##### ", {78.54f}, "78.54 "},
       {"##### ", {-1.5f}, " -1.5 "},
       {"#### ", {7.5f}, " 7.5 "},
-      // More decimals than fit: the blank is taken, then decimals are dropped.
+      // Below 1 the zero before the point goes before the blank is taken.
+      {"#.## ", {0.085f}, ".085 "},
+      {"##.## ", {-0.015f}, "-.015 "},
+      // The blank is taken to keep a value whole as it was given...
       {"##.## ", {12.347f}, "12.347"},
-      {"#.## ", {0.085f}, "0.085"},
-      {"##### ", {1145.9156f}, "1145.9"},
-      {"##.### ", {0.0593456f}, "0.05935"},
+      {"##### ", {1234.5f}, "1234.5"},
+      // ...but not for part of a long computed one: as many decimals as the
+      // field itself holds, so the blank still parts it from the next field.
+      {"##### ", {1145.9156f}, " 1146 "},
+      {"##### ", {650.9326f}, "650.9 "},
+      {"##.### ", {0.0593456f}, ".05935 "},
+      {"##.### ", {1.515459f}, "1.5155 "},
       {"##### ", {12345.6f}, "12346 "},
   };
   for (const Row& row : rows) {

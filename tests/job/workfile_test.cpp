@@ -328,10 +328,10 @@ TEST_F(WorkFileTest, SectionValuesRoundTripIncludingLimitsAndOverflow) {
          s.ActualFrictionRate = 0.08349f;
        },
        [](Section& s) {
-         s.DuctLength = 25.457f;
+         s.DuctLength = 25.46f;
          s.PathPressureDrop = 0.05935f;
-         s.SizeB = 14.46f;
-         s.ActualVelocity = 1145.9f;
+         s.SizeB = 14.5f;
+         s.ActualVelocity = 1146;
          s.ActualFrictionRate = 0.083f;
        }},
       {"the sizing limits",

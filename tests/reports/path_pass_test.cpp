@@ -158,11 +158,12 @@ TEST_F(PathPassTest, ChainPlusBranchPathsTotalsAndRefreshedRecords) {
     EXPECT_NEAR(stored.PathPressureDrop, shown.PathPressureDrop, 0.0005f) << S;
     EXPECT_NEAR(stored.BranchPathPressureDrop, shown.BranchPathPressureDrop, 0.0005f) << S;
     EXPECT_NEAR(stored.ActualFrictionRate, shown.ActualFrictionRate, 0.005f) << S;
-    EXPECT_NEAR(stored.ActualVelocity, round_velocity(stored.AirFlow, stored.SizeA), 0.05f)
+    EXPECT_NEAR(stored.ActualVelocity, round_velocity(stored.AirFlow, stored.SizeA), 0.5f)
         << S << ": the field keeps the decimals it has room for";
   }
   EXPECT_EQ(work_.read_section(1).BranchPathPressureDrop, 0.0f) << "no junction, no branch drop";
-  EXPECT_NEAR(work_.read_section(1).ActualVelocity, 935.44f, 0.005f);
+  // 935.44 fpm: "#####" holds one decimal beside three digits.
+  EXPECT_NEAR(work_.read_section(1).ActualVelocity, 935.4f, 0.005f);
 }
 
 TEST_F(PathPassTest, FittingRecordsAreNotRewrittenAndReadOnlyWritesNothing) {
