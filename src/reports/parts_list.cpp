@@ -295,8 +295,15 @@ std::string parts_list_printout(const job::WorkFile& work, int LastSectionNo,
                                 const fittings::ScreensData* screens, Printout& out) {
   PartsList list(out, screens);
   for (int S = 1; S <= LastSectionNo; ++S) {
-    const std::optional<job::Section> section = work.read_whole_section(S);
-    // A list with a section read as zeros would order the wrong parts.
+    std::string stored;
+    const std::optional<job::Section> section = work.read_whole_section(S, &stored);
+    // A list with a section read as zeros would order the wrong parts. A
+    // blank one was never entered (an addition left early), as the results
+    // display says too.
+    if (!section && work.record_count() >= job::section_record(S) &&
+        stored.find_first_not_of(' ') == std::string::npos)
+      return "Previous section number missing for Section" +
+             base::number_text(static_cast<float>(S)) + "!";
     if (!section)
       return "Section" + base::number_text(static_cast<float>(S)) + " cannot be read back from the work file!";
     list.section(*section);

@@ -337,28 +337,35 @@ TEST(ReviewChange, ThreeDigitLimitsLeaveTheValuesReadable) {
 // results display the same way, whether left empty by an abandoned addition
 // (Escape in section entry's first dialog, or the program stopped there) or
 // orphaned by deleting from section 1: the engineer is told what to enter,
-// not that the file is damaged.
+// not that the file is damaged. The parts list cannot be made without them
+// and says the same.
 TEST(ReviewResults, SectionsWithoutAPreviousSectionAreNamed) {
   struct Case {
     const char* name;
     std::vector<int> prev;
     std::string keys;
     const char* message;
+    std::vector<std::string> choices;  // of the main menu that must say it
   };
+  // An orphan is listed as a path of its own, as any branch; an empty
+  // section has no parts to list.
   const Case cases[] = {
       {"abandoned_addition", chain(5), "3{Enter}{Enter}3{Enter}A{Enter}{Esc}{Esc}",
-       "Previous section number missing for Section 4!"},
+       "Previous section number missing for Section 4!", {"3", "5"}},
       {"stopped_addition_ahead", chain(3), "3{Enter}{Enter}0{Enter}A{Enter}",
-       "Previous section number missing for Section 1!"},
+       "Previous section number missing for Section 1!", {"3", "5"}},
       {"orphan_of_a_deletion", {0, 0, 1, 2, 1}, "4{Enter}1{Enter}1{Enter}A{Enter}",
-       "Previous section number missing for Section 3!"},
+       "Previous section number missing for Section 3!", {"3"}},
   };
   for (const Case& c : cases) {
     const fs::path folder = folder_with_job(std::string("review_results_") + c.name, c.prev);
     ASSERT_EQ(run_qavo(folder, "2{Enter}" + c.keys).status, 0) << c.name;
-    const RunResult r = run_qavo(folder, "3{Enter}{Snap}");
-    ASSERT_EQ(r.status, 0) << c.name << r.stderr_text;
-    EXPECT_TRUE(shows(r.screen(0), c.message)) << c.name << "\n" << r.screen(0);
+    // The display, and the parts list, which reads the sections on its own.
+    for (const std::string& choice : c.choices) {
+      const RunResult r = run_qavo(folder, choice + "{Enter}{Snap}");
+      ASSERT_EQ(r.status, 0) << c.name << r.stderr_text;
+      EXPECT_TRUE(shows(r.screen(0), c.message)) << c.name << " " << choice << "\n" << r.screen(0);
+    }
   }
 }
 
