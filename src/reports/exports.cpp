@@ -124,6 +124,13 @@ std::string sections_csv(const PathPass& pass) {
   std::string out = row(header);
   for (const SectionResult& r : pass.sections) {
     const job::Section& s = r.section;
+    // The friction over the equivalent length belongs to the fittings, as on
+    // the display and the report; duct and fitting loss make the main drop.
+    const float length = s.DuctLength + s.FittingEqLength;
+    const float duct_loss = length > 0 ? r.drops.FrictionLoss * s.DuctLength / length : 0.0f;
+    const float fitting_loss =
+        (length > 0 ? r.drops.FrictionLoss * s.FittingEqLength / length : 0.0f) +
+        r.drops.FittingLoss + s.FittingDirectDrop;
     std::vector<std::string> fields = {std::to_string(r.PathNo),
                                        std::to_string(s.SectionNo),
                                        std::to_string(s.PrevSectionNo),
@@ -136,8 +143,8 @@ std::string sections_csv(const PathPass& pass) {
                                        full(s.ActualVelocity),
                                        full(r.drops.VelocityPressure),
                                        full(s.ActualFrictionRate),
-                                       full(r.drops.FrictionLoss),
-                                       full(r.drops.FittingLoss),
+                                       full(duct_loss),
+                                       full(fitting_loss),
                                        full(r.drops.MainPressureDrop),
                                        full(r.drops.BranchPressureDrop),
                                        full(s.PathPressureDrop)};

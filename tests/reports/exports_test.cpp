@@ -159,5 +159,38 @@ TEST(Exports, SectionsCsvQuotesAndKeepsFullPrecision) {
   EXPECT_EQ(column("fitting2"), "");
 }
 
+// The duct loss is the duct's own friction, as the results display and the
+// report show it; the friction over the equivalent length, the C factors,
+// the numbered fittings and the direct drop are the fitting loss, so the two
+// add up to the section's main drop.
+TEST(Exports, SectionsCsvSplitsTheMainDropIntoDuctAndFittings) {
+  struct Case {
+    float length, eq_length, direct;
+  };
+  for (const Case c : {Case{50, 15, .08f}, Case{40, 0, 0}, Case{0, 20, .1f}, Case{0, 0, .05f}}) {
+    SCOPED_TRACE(::testing::Message() << c.length << " ft + " << c.eq_length << " ft, " << c.direct);
+    PathPass pass = pass_of({{0, .3f, 1000}});
+    SectionResult& r = pass.sections[0];
+    r.section.DuctLength = c.length;
+    r.section.FittingEqLength = c.eq_length;
+    r.section.FittingDirectDrop = c.direct;
+    const float total = c.length + c.eq_length;
+    r.drops.FrictionLoss = .001f * total;  // 0.1 in. per 100 ft
+    r.drops.FittingLoss = .04f;
+    r.drops.MainPressureDrop = r.drops.FrictionLoss + r.drops.FittingLoss + c.direct;
+    const auto rows = parse_csv(sections_csv(pass));
+    ASSERT_EQ(rows.size(), 2u);
+    auto value = [&](const std::string& name) {
+      for (std::size_t i = 0; i < rows[0].size(); ++i)
+        if (rows[0][i] == name) return std::stof(rows[1][i]);
+      ADD_FAILURE() << "no column " << name;
+      return 0.0f;
+    };
+    EXPECT_NEAR(value("duct_loss_inwg"), .001f * c.length, 1e-6f);
+    EXPECT_NEAR(value("fitting_loss_inwg"), .001f * c.eq_length + .04f + c.direct, 1e-6f);
+    EXPECT_NEAR(value("duct_loss_inwg") + value("fitting_loss_inwg"), value("main_drop_inwg"), 1e-6f);
+  }
+}
+
 }  // namespace
 }  // namespace qavo::reports
