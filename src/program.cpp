@@ -390,7 +390,10 @@ int run_exports(const Options& options) {
     if (const std::string error = print(options.parts_list_out, printout); !error.empty())
       return export_error(error);
   }
-  if (options.summary) std::cout << reports::design_summary(pass, balance) << std::flush;
+  if (options.summary) {
+    std::cout << reports::design_summary(pass, balance) << std::flush;
+    if (!std::cout) return export_error("the summary could not be written to standard output");
+  }
   return 0;
 }
 

@@ -235,5 +235,24 @@ TEST(ExportsScenario, DamagedJobsAreMessagesWithStatusOne) {
   }
 }
 
+// An output that cannot be written is a failure, not a success: a full
+// standard output for the summary, a folder that does not exist for a file.
+TEST(ExportsScenario, OutputsThatCannotBeWrittenAreStatusOne) {
+  const fs::path folder = fresh_folder("exports_unwritable");
+  ASSERT_EQ(run_qavo(folder, kThreeSectionsAndABranch).status, 0);
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--summary > /dev/full", "the summary could not be written"},
+      {"--csv no/such/folder/out.csv", "no/such/folder"},
+  };
+  for (const auto& k : cases) {
+    const Command c = run_exports(folder, k.args);
+    EXPECT_EQ(c.status, 1) << k.args;
+    EXPECT_NE(c.err.find(k.message), std::string::npos) << k.args << ": " << c.err;
+  }
+}
+
 }  // namespace
 }  // namespace qavo::scenarios
