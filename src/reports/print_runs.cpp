@@ -4,6 +4,7 @@
 
 #include "fittings/screens_data.h"
 #include "job/workfile.h"
+#include "platform/screen.h"
 #include "reports/parts_list.h"
 #include "reports/path_pass.h"
 #include "reports/report.h"
@@ -17,6 +18,15 @@ namespace {
 
 constexpr int kMessageRow = 13;
 
+// A message centred inside the frame (76 columns at most): a reason too long
+// for it keeps its end, where the system's own words are.
+std::string fitted_message(const std::string& head, const std::string& reason) {
+  const std::string tail = " (press any key)";
+  const std::size_t room = static_cast<std::size_t>(platform::kScreenCols - 4) - head.size() - tail.size();
+  if (reason.size() <= room) return head + reason + tail;
+  return head + "..." + reason.substr(reason.size() - (room - 3)) + tail;
+}
+
 // Clears the results area and reads the job; false (after "No Data!") when
 // the job has no sections or its work file cannot be opened.
 bool start_run(shell::SharedContext& ctx, shell::FieldRequest& request, job::WorkFile& work,
@@ -26,7 +36,7 @@ bool start_run(shell::SharedContext& ctx, shell::FieldRequest& request, job::Wor
   request.MessageRow = kMessageRow;
   const std::string error = work.open(ctx.machine.work_dir);
   if (!error.empty()) {
-    shell::show_message(ctx, request, "Cannot read the job - " + error + " (press any key)");
+    shell::show_message(ctx, request, fitted_message("Cannot read the job - ", error));
     return false;
   }
   header = work.read_header();
@@ -58,7 +68,7 @@ void send_to_printer(shell::SharedContext& ctx, shell::FieldRequest& request, co
   if (error.empty()) return;
   // Below the title, which stays on the screen.
   request.MessageRow = shell::kMenuMessageRow;
-  shell::show_message(ctx, request, "Cannot print - " + error + " (press any key)");
+  shell::show_message(ctx, request, fitted_message("Cannot print - ", error));
 }
 
 PrintEnd print_report(shell::SharedContext& ctx, shell::FieldRequest& request) {

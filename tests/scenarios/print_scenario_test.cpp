@@ -176,6 +176,8 @@ TEST(PrintScenario, APrinterThatCannotBeUsedIsAMessageAndTheProgramGoesOn) {
   const Case cases[] = {
       {"4", {"--printer", (folder / "no such folder" / "x.prn").string()}, "** Printing Inputs and Outputs **"},
       {"5", {"--print-command", "exit 3"}, "** Printing Parts List **"},
+      // A long reason: the message keeps its end within the frame.
+      {"5", {"--printer", (folder / std::string(60, 'f') / "x.pdf").string()}, "** Printing Parts List **"},
   };
   for (const Case& c : cases) {
     const RunResult run = run_qavo(folder, std::string(c.choice) + "{Enter}{Snap} {Snap}", c.args);
@@ -184,6 +186,13 @@ TEST(PrintScenario, APrinterThatCannotBeUsedIsAMessageAndTheProgramGoesOn) {
     // The title stays on row 13 while the message asks for a key.
     EXPECT_NE(run.screen(0).find(c.title), std::string::npos) << run.screen(0);
     EXPECT_NE(run.screen(0).find("Cannot print - "), std::string::npos) << run.screen(0);
+    const std::string message = screen_text(run.screen(0), 21, 2, 78);
+    EXPECT_NE(message.find("(press any key)"), std::string::npos) << run.screen(0);
+    EXPECT_NE(message.find(c.args[0] == "--printer" ? "No such file or directory" : "status 3"),
+              std::string::npos)
+        << "the reason shown";
+    for (int row : {21, 22})
+      EXPECT_EQ(screen_text(run.screen(0), row, 1, 1), "\u2551") << "the frame at row " << row << "\n" << run.screen(0);
     EXPECT_NE(run.screen(1).find("Select ?"), std::string::npos) << "the main menu again";
   }
 }
