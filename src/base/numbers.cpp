@@ -11,6 +11,10 @@ namespace qavo::base {
 
 namespace {
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Plain decimal texts (no exponent, up to 15 digits) are by far the most
 // common: the digits form an exact integer and one division by an exact power
 // of ten rounds once, giving the same double as a full decimal conversion.
@@ -44,11 +48,7 @@ bool val_plain(const std::string& text, float& out) {
     }
   }
   if (decimals > 22) return false;
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double value = static_cast<double>(mantissa) / kPowers[decimals];
-  out = static_cast<float>(negative ? -value : value);
+  out = plain_decimal_value(mantissa, decimals, negative);
   return true;
 }
 
@@ -103,6 +103,11 @@ bool val_finite(const std::string& text, float& out) {
 }
 
 }  // namespace
+
+float plain_decimal_value(std::uint64_t digits, int decimals, bool negative) {
+  const double value = static_cast<double>(digits) / kExactPowersOfTen[decimals];
+  return static_cast<float>(negative ? -value : value);
+}
 
 float val(const std::string& text) {
   float value = 0;
@@ -178,10 +183,6 @@ std::string number_text(float value) {
 }
 
 namespace {
-
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // x * 10^-q and M * 10^q, each rounded once: both factors are exact doubles
 // for |q| <= 22.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <cstdint>
 #include <string>
 
 namespace qavo::base {
@@ -11,6 +12,10 @@ namespace qavo::base {
 // optional exponent ("1e6", "2E4") are taken, reading stops at the first
 // character that cannot belong to the number; an empty or blank text is 0.
 float val(const std::string& text);
+
+// A plain decimal as val reads it: the digits as an integer (at most 15
+// significant ones) over 10^decimals (0-22), rounded once through double.
+float plain_decimal_value(std::uint64_t digits, int decimals, bool negative);
 
 // Rounding to d decimals as the program does it everywhere:
 // INT(x * 10^d + 0.5) / 10^d, in single precision.

@@ -139,11 +139,7 @@ bool number_field(std::string_view field, float& value, bool& blank) {
     }
   }
   if (i == end && any_digit && decimals <= 22) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const double v = static_cast<double>(mantissa) / kPowers[decimals];
-    value = static_cast<float>(negative ? -v : v);
+    value = base::plain_decimal_value(mantissa, decimals, negative);
     return true;
   }
   // An exponent, many digits, or no number at all.
