@@ -422,6 +422,12 @@ int run_headless(const Options& options) {
   } catch (const platform::PowerOff&) {
     // The script is used up: the machine is switched off where it stands.
   }
+  // One sync for the whole run instead of one per accepted screen.
+  if (const std::string error = platform::sync_file(machine->work_dir / job::kWorkFileName);
+      !error.empty()) {
+    std::cerr << "qavo: " << error << " - the job may not all be on the disk\n";
+    return 1;
+  }
   std::vector<platform::Screen> screens = keys.snapshots();
   screens.push_back(machine->screen);
   bool ok = true;
@@ -447,6 +453,7 @@ int run_interactive(const Options& options) {
   }
   auto machine = std::make_unique<shell::Machine>();
   set_up_machine(*machine, options);
+  machine->sync_accepted_screens = true;
   machine->keys = terminal.get();
   machine->clock = platform::Clock(false);
   shell::SharedContext ctx(*machine);

@@ -107,6 +107,7 @@ bool general_job_data(SharedContext& ctx, WorkFile& work, FieldRequest& request,
   header.FirmAddress = v[8];
   if (report_write_error(ctx, request, work.write_record1(header))) return false;
   if (report_write_error(ctx, request, work.write_record2(header))) return false;
+  if (report_write_error(ctx, request, sync_accepted(ctx.machine, work))) return false;
   return true;
 }
 
@@ -176,6 +177,7 @@ DesignResult design_parameters(SharedContext& ctx, WorkFile& work, FieldRequest&
   header.LastSectionNo = new_job ? 0 : last_section_no;
   if (new_job) header.JobFileName.clear();
   if (report_write_error(ctx, request, work.write_record3(header))) return DesignResult::kFailed;
+  if (report_write_error(ctx, request, sync_accepted(ctx.machine, work))) return DesignResult::kFailed;
   return DesignResult::kAccepted;
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/numbers.h"
 #include "base/templates.h"
+#include "shell/context.h"
 
 namespace qavo::job {
 
@@ -513,6 +514,10 @@ std::string WorkFile::write_section(const Section& section, std::optional<int> l
 
 std::string WorkFile::write_blank_record(long record_no) {
   return store(record_no, std::string(kRecordLength, ' '));
+}
+
+std::string sync_accepted(const shell::Machine& machine, WorkFile& work) {
+  return machine.sync_accepted_screens ? work.sync() : "";
 }
 
 }  // namespace qavo::job

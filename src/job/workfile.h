@@ -11,6 +11,10 @@
 #include "job/section.h"
 #include "platform/dosfiles.h"
 
+namespace qavo::shell {
+struct Machine;
+}
+
 namespace qavo::job {
 
 inline constexpr const char* kWorkFileName = "WORKFILE.DAT";
@@ -107,6 +111,8 @@ class WorkFile {
     image_.clear();
     image_bytes_ = 0;
   }
+  // fdatasync: what was written is on the disk. An error text or "".
+  std::string sync() { return file_.sync(); }
   bool is_open() const { return file_.is_open(); }
   // Records in the file, a partly written last one included.
   long record_count() const { return file_.record_count(); }
@@ -179,5 +185,12 @@ class WorkFile {
   std::string image_;            // whole records; the file's partial last one padded
   std::uintmax_t image_bytes_ = 0;  // the file's length in bytes
 };
+
+// The end of an accepted screen (a section, the job inputs, the end of
+// entry, a renumbering, a job file named): interactive runs sync the work file
+// here, so a power loss keeps every screen the engineer saw accepted; headless
+// runs sync once when they end, which keeps long key scripts fast. An error
+// text or "".
+std::string sync_accepted(const shell::Machine& machine, WorkFile& work);
 
 }  // namespace qavo::job

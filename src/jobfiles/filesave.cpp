@@ -161,6 +161,7 @@ std::string name_work_file(shell::SharedContext& ctx, const std::string& job_fil
   job::WorkFile work;
   std::string error = work.open(ctx.machine.work_dir);
   if (error.empty()) error = work.write_job_file_name(job_file_name);
+  if (error.empty()) error = job::sync_accepted(ctx.machine, work);
   work.close();
   return error;
 }

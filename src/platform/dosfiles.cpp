@@ -175,6 +175,30 @@ std::string read_whole_file(const std::filesystem::path& path, std::string& byte
   return error;
 }
 
+std::string RecordFile::sync() {
+  if (fd_ < 0 || !writable_) return "";
+  while (::fdatasync(fd_) != 0) {
+    if (errno != EINTR) return path_.filename().string() + ": " + std::strerror(errno);
+  }
+  return "";
+}
+
+std::string sync_file(const std::filesystem::path& path) {
+  // Reading is enough to sync; a file that cannot even be read was not
+  // written by us.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == EACCES ? "" : path.filename().string() + ": " + std::strerror(errno);
+  std::string error;
+  while (::fdatasync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // A read-only file system has nothing waiting to be written.
+    if (errno != EROFS && errno != EINVAL) error = path.filename().string() + ": " + std::strerror(errno);
+    break;
+  }
+  ::close(fd);
+  return error;
+}
+
 std::string delete_file(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);

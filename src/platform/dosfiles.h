@@ -58,6 +58,9 @@ class RecordFile {
   // For tests of what a failed write leaves: after `writes` more writes that
   // succeed, the next one fails as on a full disk (once; -1 cancels).
   void fail_write_after(int writes) { writes_before_failure_ = writes; }
+  // Waits until what was written is on the disk (fdatasync), so a power loss
+  // cannot take it. Returns an error text or "".
+  std::string sync();
 
  private:
   int fd_ = -1;
@@ -80,6 +83,10 @@ std::string read_descriptor(int fd, std::string& bytes, std::size_t limit = kFil
 // The same for a file by name, and "not found" for a missing one.
 std::string read_whole_file(const std::filesystem::path& path, std::string& bytes,
                             std::size_t limit = kFileSizeLimit);
+
+// Syncs a file's data to the disk whoever wrote it; a missing file is no
+// error. Returns an error text or "".
+std::string sync_file(const std::filesystem::path& path);
 
 // Removes a file; a missing file is no error. Returns an error text or "".
 std::string delete_file(const std::filesystem::path& path);

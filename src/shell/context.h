@@ -28,6 +28,8 @@ struct Machine {
   platform::Drives drives;
   platform::Printer printer;
   platform::Clock clock{true};
+  // Interactive runs sync the work file after every accepted screen.
+  bool sync_accepted_screens = false;
 };
 
 // Key results of the keyboard routine (KeyNo).

@@ -118,7 +118,8 @@ NextEnd next_section(Entry& e, int S, int& prev_for_next) {
     return new_path_question(e, S, prev_for_next) ? NextEnd::kNext : NextEnd::kBackToReview;
   }
   auto finish = [&] {
-    const std::string error = e.work.write_end_marker(S);
+    std::string error = e.work.write_end_marker(S);
+    if (error.empty()) error = job::sync_accepted(e.ctx.machine, e.work);
     if (!error.empty()) message(e, "End marker not written - " + error + " (press any key)");
     return NextEnd::kFinished;
   };

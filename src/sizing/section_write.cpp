@@ -48,7 +48,8 @@ std::string write_section(Entry& e) {
   // The accepted section is whole in the work file from here on.
   e.computed[static_cast<std::size_t>(e.sized.SectionNo)] =
       job::PathValues{e.sized.PathPressureDrop, e.sized.BranchPathPressureDrop};
-  return error;
+  // On a terminal it is on the disk too before entry goes on.
+  return job::sync_accepted(e.ctx.machine, e.work);
 }
 
 }  // namespace qavo::sizing::entry
