@@ -104,6 +104,9 @@ struct SharedContext {
   platform::Screen& screen() { return machine.screen; }
 };
 
+// Waits for a key, showing the screen.
+platform::Key read_key(SharedContext& ctx);
+
 // Attribute byte of a colour pair: background * 16 + (fg AND 15) + (fg AND 16) * 8.
 std::uint8_t attribute_of(int fg, int bg);
 

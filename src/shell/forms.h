@@ -1,30 +1,15 @@
-// Form descriptor lists and the form helpers every screen shares.
+// The form helpers every screen shares: showing a form's values and running
+// its first pass and review prompt.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "shell/descriptors.h"
 #include "shell/inputs.h"
 
 namespace qavo::shell {
-
-// Entry n (from 1) of a 3-character list (widths, types, columns, rows):
-// characters 3n-2 and 3n-1, read as a number (blanks read as 0).
-int list_entry(const std::string& list, int n);
-// Minimum and maximum of entry n of a range list (10 characters an entry).
-float range_min(const std::string& ranges, int n);
-float range_max(const std::string& ranges, int n);
-// Number of entries of a range list.
-int range_count(const std::string& ranges);
-// Number of data items of a form: (length of the width list - 2) / 3, rounded.
-int data_item_count(const std::string& widths);
-// Is item n in a must-not-be-blank list (its number right-justified in two columns)?
-bool in_no_blank_list(const std::string& list, int item);
-
-// A value as a field of this width shows it: leading blanks stripped, cut to
-// the width, right-justified across it (an empty value is all blanks).
-std::string field_text(const std::string& value, int width);
 
 // Shows every data item's value at its place in AttrHighlight: leading blanks
 // stripped, cut to the item's width, right-justified. values[n] is item n

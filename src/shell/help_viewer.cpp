@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/numbers.h"
-#include "shell/inputs.h"
 #include "shell/message_file.h"
 #include "shell/screen_ops.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers.h"
-#include "shell/forms.h"
+#include "shell/descriptors.h"
 #include "shell/help_viewer.h"
 #include "shell/screen_ops.h"
 
@@ -290,10 +290,6 @@ void yes_no_operation(SharedContext& ctx, FieldRequest& request) {
 }
 
 }  // namespace
-
-platform::Key read_key(SharedContext& ctx) {
-  return ctx.machine.keys->wait_key(ctx.screen());
-}
 
 void INPUTS(SharedContext& ctx, FieldRequest& request) {
   ctx.FKey = kNoFunctionKey;

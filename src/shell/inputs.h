@@ -26,7 +26,4 @@ std::string field_input(SharedContext& ctx, FieldRequest& request, int item, int
 std::string yes_no(SharedContext& ctx, FieldRequest& request, int row, int col,
                    const std::string& preset);
 
-// Waits for a key, showing the screen.
-platform::Key read_key(SharedContext& ctx);
-
 }  // namespace qavo::shell

@@ -1,0 +1,48 @@
+#include "shell/descriptors.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+
+namespace qavo::shell {
+
+namespace {
+
+std::string slice(const std::string& text, std::size_t from, std::size_t count) {
+  if (from >= text.size()) return "";
+  return text.substr(from, count);
+}
+
+}  // namespace
+
+int list_entry(const std::string& list, int n) {
+  if (n < 1) return 0;
+  return static_cast<int>(base::val(slice(list, static_cast<std::size_t>(3 * n - 3), 2)));
+}
+
+float range_min(const std::string& ranges, int n) {
+  if (n < 1) return 0;
+  return base::val(slice(ranges, static_cast<std::size_t>(10 * n - 10), 4));
+}
+
+float range_max(const std::string& ranges, int n) {
+  if (n < 1) return 0;
+  return base::val(slice(ranges, static_cast<std::size_t>(10 * n - 5), 4));
+}
+
+int range_count(const std::string& ranges) { return static_cast<int>((ranges.size() + 1) / 10); }
+
+int data_item_count(const std::string& widths) {
+  return base::round_half_even(static_cast<float>(static_cast<int>(widths.size()) - 2) / 3.0f);
+}
+
+bool in_no_blank_list(const std::string& list, int item) {
+  return list.find(base::right_justify(std::to_string(item), 2)) != std::string::npos;
+}
+
+std::string field_text(const std::string& value, int width) {
+  const std::string text = base::trim_left(value);
+  return base::right_justify(text.substr(0, static_cast<std::size_t>(std::max(0, width))), width);
+}
+
+}  // namespace qavo::shell
