@@ -66,7 +66,7 @@ TEST(NumberTextValue, EqualsReadingTheNumberTextBack) {
   };
   std::mt19937 random(16);
   for (int i = 0; i < 300000; ++i) {
-    const std::uint32_t bits = random();
+    const auto bits = static_cast<std::uint32_t>(random());
     float x;
     std::memcpy(&x, &bits, sizeof x);
     check(x);

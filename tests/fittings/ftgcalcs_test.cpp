@@ -760,7 +760,7 @@ TEST(FtgCalcsFaults, RandomInputsStayFinite) {
     for (int n = pick(1, 6); n > 0; --n) {
       std::vector<std::string> values;
       for (int i = 0; i < 5; ++i)
-        values.push_back(pick(0, 3) == 0 ? std::to_string(pick(-500, 5000) / 7.0f)
+        values.push_back(pick(0, 3) == 0 ? std::to_string(static_cast<float>(pick(-500, 5000)) / 7.0f)
                                          : texts[pick(0, 12)]);
       slots.push_back(fitting(pick(0, 8), pick(0, 40), values));
     }

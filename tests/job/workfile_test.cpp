@@ -360,7 +360,7 @@ TEST_F(WorkFileTest, SectionValuesRoundTripIncludingLimitsAndOverflow) {
        [](Section& s) { s.DesignFrictionRate = 10.5f; s.ActualFrictionRate = 12.34f; },
        [](Section&) {}},
       {"air flow beyond six digits", [](Section& s) { s.AirFlow = 1234567; }, [](Section&) {}},
-      {"air flow limited", [](Section& s) { s.AirFlow = 123456789; },
+      {"air flow limited", [](Section& s) { s.AirFlow = 123456789.0f; },
        [](Section& s) { s.AirFlow = 9999999; }},
       {"coefficients of 100 or more",
        [](Section& s) {

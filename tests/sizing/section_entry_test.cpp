@@ -88,7 +88,7 @@ TEST(SectionEntryChange, EachSectionStartsFromThePathDropJustComputed) {
   ScriptedMachine m;
   job::WorkFile work;
   std::vector<job::Section> sections;
-  for (int S = 1; S <= 7; ++S) sections.push_back(round_section(S, S <= 4 ? 0.1f * S : 9.0f));
+  for (int S = 1; S <= 7; ++S) sections.push_back(round_section(S, S <= 4 ? 0.1f * static_cast<float>(S) : 9.0f));
   make_job(work, fresh("change"), sections, 7);
   std::string keys;
   for (int S = 5; S <= 7; ++S) keys += kKeepRoundValues + "A{Enter}";
