@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "scenario.h"
 
@@ -233,6 +235,106 @@ TEST(ExportsScenario, DamagedJobsAreMessagesWithStatusOne) {
     EXPECT_TRUE(c.out.empty()) << k.file;
     EXPECT_FALSE(fs::exists(folder / "out.csv")) << k.file;
   }
+}
+
+// A job with every kind of fitting entry, entered through the screens
+// (Equal Friction 0.1 in./100 ft throughout):
+// path 1: 1 rect 4000 cfm 50 ft, 15 ft equivalent length, elbow 3.05, damper
+//         7.02 at 10 deg, tee 6.26 (144 sq in, 1500 cfm); 2 rect 2500 cfm
+//         40 ft, C 0.3, tee 6.26 (96 sq in, 800 cfm); 3 flat oval 1500 cfm
+//         30 ft, a direct drop of 0.08, screen 7.07 (free area 0.6);
+// path 2 from 1: 4 round 1500 cfm 35 ft, elbow 3.01, damper 7.01 at 15 deg;
+//         5 round 800 cfm 20 ft, elbow 3.01, damper 7.01 at 30 deg;
+// path 3 from 2: 6 as 5 with its damper at 45 deg; 7 round 400 cfm 15 ft,
+//         a direct drop of 0.1 and C 1.5.
+const std::string kEveryKindOfFitting =
+    "1{Enter}y{Enter}Warehouse Annex{Enter}W-7{Enter}12/22/26{Enter}{Enter}{Enter}B. Jones{Enter}"
+    "Cool Air Ltd{Enter}{Enter}Dayton{Enter}OH{Enter}45402{Enter}{Enter}{Esc}A{Enter}"
+    "1{Enter}1{Enter}.1{Enter}{Enter}2{Enter}4000{Enter}50{Enter}1{Enter}15{Enter}{Enter}4{Enter}"
+    "3.05{Enter}12{Enter}90{Enter}18{Enter}{Enter}y{Enter}7.02{Enter}10{Enter}{Enter}y{Enter}"
+    "6.26{Enter}144{Enter}1500{Enter}0{Enter}{Enter}n{Enter}{Enter}12{Enter}{Enter}A{Enter}{Enter}{Enter}"
+    "2500{Enter}40{Enter}2{Enter}.3{Enter}{Enter}4{Enter}6.26{Enter}96{Enter}800{Enter}0{Enter}{Enter}"
+    "n{Enter}{Enter}12{Enter}{Enter}A{Enter}{Enter}{Enter}"
+    "{F4}3{Enter}1500{Enter}30{Enter}3{Enter}.08{Enter}{Enter}4{Enter}7.07{Enter}.6{Enter}{Enter}"
+    "n{Enter}{Enter}8{Enter}{Enter}A{Enter}{Enter}y{Enter}1{Enter}"
+    "{F4}1{Enter}1500{Enter}35{Enter}4{Enter}3.01{Enter}12{Enter}90{Enter}{Enter}y{Enter}7.01{Enter}"
+    "15{Enter}{Enter}n{Enter}{Enter}{Enter}A{Enter}{Enter}{Enter}"
+    "800{Enter}20{Enter}4{Enter}3.01{Enter}12{Enter}90{Enter}{Enter}y{Enter}7.01{Enter}30{Enter}{Enter}"
+    "n{Enter}{Enter}{Enter}A{Enter}{Enter}y{Enter}2{Enter}"
+    "800{Enter}20{Enter}4{Enter}3.01{Enter}12{Enter}90{Enter}{Enter}y{Enter}7.01{Enter}45{Enter}{Enter}"
+    "n{Enter}{Enter}{Enter}A{Enter}{Enter}{Enter}"
+    "400{Enter}15{Enter}3{Enter}.1{Enter}{Enter}2{Enter}1.5{Enter}{Enter}{Enter}{Enter}A{Enter}n{Enter}";
+
+// The numbers at the end of a printed line.
+std::vector<float> numbers_of(const std::string& line) {
+  std::vector<float> out;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) {
+    if (!w.empty() && w.back() == ')') w.pop_back();
+    char* end = nullptr;
+    const float v = std::strtof(w.c_str(), &end);
+    if (end != w.c_str() && *end == '\0') out.push_back(v);
+  }
+  return out;
+}
+
+// The CSV's losses are the report's: the duct loss its section line's drop,
+// the fitting loss the sum of its fitting lines, their sum the section total.
+TEST(ExportsScenario, CsvLossesAreTheReportsOfAJobWithEveryKindOfFitting) {
+  const fs::path folder = fresh_folder("exports_every_fitting");
+  ASSERT_EQ(run_qavo(folder, kEveryKindOfFitting).status, 0);
+  const RunResult printed = run_qavo(folder, "4{Enter}", {"--printer", "report.prn"});
+  ASSERT_EQ(printed.status, 0);
+  ASSERT_EQ(run_exports(folder, "--csv sections.csv").status, 0);
+  const auto rows = csv_rows(printed.file("sections.csv"));
+  ASSERT_EQ(rows.size(), 8u) << "seven sections";
+
+  struct Block {
+    float duct = 0, fittings = 0, main = 0;
+    int fitting_lines = 0;
+  };
+  std::vector<Block> blocks;
+  std::istringstream report(printed.file("report.prn"));
+  for (std::string line; std::getline(report, line);) {
+    const std::vector<float> n = numbers_of(line);
+    std::istringstream words(line);
+    std::string first, second;
+    words >> first >> second;
+    if (second == "Duct" && !first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) {
+      blocks.push_back({n.back(), 0, 0, 0});
+    } else if (!blocks.empty() && line.find("Fitting") != std::string::npos && !n.empty()) {
+      blocks.back().fittings += n.back();
+      ++blocks.back().fitting_lines;
+    } else if (!blocks.empty() && line.find("Section and Path Totals -") != std::string::npos) {
+      blocks.back().main = n.at(0);
+    }
+  }
+  ASSERT_EQ(blocks.size(), 7u);
+  const int expected_fitting_lines[] = {4, 2, 2, 2, 2, 2, 2};
+  for (std::size_t S = 1; S <= 7; ++S) {
+    const Block& b = blocks[S - 1];
+    SCOPED_TRACE("section " + std::to_string(S));
+    EXPECT_EQ(b.fitting_lines, expected_fitting_lines[S - 1]);
+    const float duct = std::stof(column(rows, S, "duct_loss_inwg"));
+    const float fittings = std::stof(column(rows, S, "fitting_loss_inwg"));
+    const float main = std::stof(column(rows, S, "main_drop_inwg"));
+    EXPECT_NEAR(duct, b.duct, 0.005f);
+    // Each printed line rounded to 0.01 on its own.
+    EXPECT_NEAR(fittings, b.fittings, 0.005f * static_cast<float>(b.fitting_lines) + 1e-4f);
+    EXPECT_NEAR(main, b.main, 0.005f);
+    EXPECT_NEAR(duct + fittings, main, 1e-5f);
+  }
+
+  // The parts list a contractor orders from: the two 13 in. sections' length
+  // together, their elbows and dampers (set at 30 and 45 deg) two of each.
+  ASSERT_EQ(run_exports(folder, "--parts-list parts.prn").status, 0);
+  const std::string parts = printed.file("parts.prn");
+  for (const char* line : {"                  Rnd          Dia =  13               40.0\n",
+                           "      2  Rnd  Dia = 13  03-01 Elbow, smooth radius",
+                           "      2  Rnd  Dia = 13  07-01 Damper, butterfly",
+                           "      1  Rnd  Dia = 16  07-01 Damper, butterfly",
+                           "      1  Rect 12 x 42   06-26 Tee, rectangular"})
+    EXPECT_NE(parts.find(line), std::string::npos) << line << "\n" << parts;
 }
 
 // An output that cannot be written is a failure, not a success: a full
