@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "platform/cp437.h"
@@ -37,7 +38,10 @@ std::string Printer::open() {
     out_ = std::fopen(path.c_str(), "a");
     piped_ = false;
     if (!out_) return path + ": " + std::strerror(errno);
+    open_path_ = path;
+    append_start_ = std::fseek(out_, 0, SEEK_END) == 0 ? std::ftell(out_) : -1;
   }
+  failed_ = false;
   return "";
 }
 
@@ -48,8 +52,7 @@ void Printer::line(const std::string& text) {
   }
   if (!out_) return;
   const std::string out = piped_ ? text : cp437_to_utf8(text);
-  std::fputs(out.c_str(), out_);
-  std::fputc('\n', out_);
+  if (std::fputs(out.c_str(), out_) < 0 || std::fputc('\n', out_) == EOF) failed_ = true;
 }
 
 std::string Printer::write(const std::string& text) {
@@ -95,14 +98,16 @@ std::string Printer::write(const std::string& text) {
     converted.append(text, run, std::string::npos);
   }
   const std::string& out = piped_ ? text : converted;
-  if (std::fwrite(out.data(), 1, out.size(), out_) != out.size())
+  if (std::fwrite(out.data(), 1, out.size(), out_) != out.size()) {
+    failed_ = true;
     return "the printer output could not be written: " + std::string(std::strerror(errno));
+  }
   return "";
 }
 
 void Printer::form_feed() {
   if (collecting_) sheets_.emplace_back();
-  if (out_) std::fputc('\f', out_);
+  if (out_ && std::fputc('\f', out_) == EOF) failed_ = true;
 }
 
 std::string Printer::close() {
@@ -131,8 +136,12 @@ std::string Printer::close() {
     rc = ::pclose(out_);
   } else {
     rc = std::fclose(out_);
+    // What a failed printout wrote is taken off; the file keeps the earlier ones.
+    if ((rc != 0 || failed_) && append_start_ >= 0)
+      (void)::truncate(open_path_.c_str(), static_cast<off_t>(append_start_));
   }
   out_ = nullptr;
+  if (rc == 0 && failed_) return "the printer output could not be written";
   if (rc == 0) return "";
   if (piped_ && rc > 0 && WIFEXITED(rc))
     return "the print command ended with status " + std::to_string(WEXITSTATUS(rc));

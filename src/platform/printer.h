@@ -44,6 +44,11 @@ class Printer {
   std::string command_;
   std::FILE* out_ = nullptr;
   bool piped_ = false;
+  // A printer file is appended to: where this printout began, so that one
+  // that fails is taken off again, and whether a write failed.
+  std::string open_path_;
+  long append_start_ = -1;
+  bool failed_ = false;
   PaperSize paper_ = PaperSize::kLetter;
   bool replace_ = false;
   bool collecting_ = false;  // sheets kept for a file made whole at close

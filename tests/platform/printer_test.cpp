@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +55,39 @@ TEST(Printer, AWholePrintoutKeepsItsLineEndsAndFormFeeds) {
   EXPECT_EQ(piped.write("\xC4\n\f"), "");
   EXPECT_EQ(piped.close(), "");
   EXPECT_EQ(slurp(out), "\xC4\n\f");
+}
+
+// A printout that cannot be written whole (the disk full, here the process's
+// file size limit) is a failure, and the printer file keeps what it held
+// before, not the start of a report.
+TEST(Printer, AFailedPrintoutLeavesNothingOfItInThePrinterFile) {
+  const fs::path out = qavo::test_support::temp_path("printer_full.prn");
+  fs::remove(out);
+  std::ofstream(out, std::ios::binary) << "earlier report\n\f";
+  const std::string report(200000, 'x');
+  for (const bool by_lines : {false, true}) {
+    SCOPED_TRACE(by_lines ? "line by line" : "whole");
+    ::rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ::rlimit limited = before;
+    limited.rlim_cur = 65536;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Printer printer;
+    printer.to_file(out.string());
+    std::string error = printer.open();
+    if (error.empty() && by_lines) {
+      for (int i = 0; i < 2000; ++i) printer.line(report.substr(0, 99));
+    } else if (error.empty()) {
+      error = printer.write(report);
+    }
+    const std::string closing = printer.close();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_NE(error + closing, "") << "reported as a failure";
+    const std::string kept = slurp(out);
+    EXPECT_EQ(kept.substr(0, 40), "earlier report\n\f") << kept.size() << " bytes";
+  }
 }
 
 TEST(Printer, CommandGetsTheBytesAndFailuresAreReported) {
