@@ -629,7 +629,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, bool monochrome) {
     s.curses_screen = nullptr;
     std::fclose(s.out);
     s.out = nullptr;
-    error = std::string("a terminal of type '") + term + "' cannot place its cursor";
+    error = std::string("a terminal of type '") + term + "' cannot place its cursor or clear its screen";
     return nullptr;
   }
   if (const char* path = std::getenv("QAVO_TERMINAL_STATS"); path != nullptr && path[0] != '\0') {
