@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace qavo::base {
@@ -97,7 +98,10 @@ bool val_finite(const std::string& text, float& out) {
   double value = 0;
   const auto [end, error] = std::from_chars(first, number.data() + number.size(), value);
   (void)end;
-  if (error != std::errc{} || !std::isfinite(value) || std::fabs(value) > 3.4e38) return false;
+  // Up to the largest float: what number_text writes of any float reads back.
+  if (error != std::errc{} || !std::isfinite(value) ||
+      std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    return false;
   out = static_cast<float>(value);
   return true;
 }

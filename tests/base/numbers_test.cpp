@@ -155,6 +155,12 @@ TEST(CheckedNumbers, InRangeBeforeConversionAndNeverFromAnOverflow) {
   EXPECT_EQ(number_in_range("1e5", -1e6f, 1e6f), 1e5f);
   EXPECT_EQ(number_in_range("-1e7", -1e6f, 1e6f), std::nullopt);
   EXPECT_EQ(number_in_range("1e39", -3e38f, 3e38f), std::nullopt);
+  // The largest floats read back from their number text (found by fuzzing:
+  // they once read as 0).
+  const float largest = std::numeric_limits<float>::max();
+  EXPECT_EQ(val(number_text(-largest)), -3.402823e38f);
+  EXPECT_EQ(val("3.402823e38"), 3.402823e38f);
+  EXPECT_EQ(val("3.4028236e38"), 0.0f) << "beyond the largest float";
 }
 
 TEST(Rounding, HalfUpToDecimalsAndHalvesToEven) {
