@@ -87,7 +87,7 @@ std::string replace_work_file(WorkFile& work, const std::filesystem::path& folde
   if (!error.empty()) return error;
   // The open file is the replaced one; the job is now in the new file.
   error = work.open(folder);
-  return error.empty() ? "" : "renumbered, but " + error;
+  return error.empty() ? "" : std::string(kRenumberedBut) + "it cannot be opened again - " + error;
 }
 
 }  // namespace

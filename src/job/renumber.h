@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "job/workfile.h"
@@ -76,7 +77,10 @@ struct Renumbered {
 // The file operations: read every record of the open work file in folder,
 // renumber, write the new file in one replacement and open it again. On any
 // failure the old file is untouched (and stays open) and the error text says
-// what failed; "" on success.
+// what failed; "" on success. The one failure after the replacement (the new
+// file cannot be opened again) begins with kRenumberedBut: the job on disk
+// is then renumbered, but not open.
+inline constexpr std::string_view kRenumberedBut = "renumbered, but ";
 [[nodiscard]] std::string add_sections(WorkFile& work, const std::filesystem::path& folder,
                                        const Addition& add);
 [[nodiscard]] std::string delete_sections(WorkFile& work, const std::filesystem::path& folder,

@@ -73,8 +73,14 @@ void say_not_renumbered(SharedContext& ctx, const std::string& error) {
   FieldRequest request;
   request.MessageRow = kMessageRow;
   // The whole message must fit the row; a long system error loses its end.
-  std::string text = "Sections not renumbered - " + error + " (press any key)";
-  if (text.size() > 78) text = ("Sections not renumbered - " + error).substr(0, 78);
+  // A job renumbered on disk that could not be opened again must not be
+  // reported as one left as it was.
+  const bool renumbered = error.starts_with(job::kRenumberedBut);
+  const std::string said =
+      renumbered ? "Sections renumbered, but " + error.substr(job::kRenumberedBut.size())
+                 : "Sections not renumbered - " + error;
+  std::string text = said + " (press any key)";
+  if (text.size() > 78) text = said.substr(0, 78);
   shell::show_message(ctx, request, text);
 }
 
