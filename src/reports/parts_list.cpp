@@ -41,6 +41,12 @@ std::string list_size_text(const job::Section& s) {
   return base::number_text(s.SizeB) + " x" + base::number_text(s.SizeA);
 }
 
+// The duct's word in the section list and the duct requirements: flexible
+// duct is ordered as its own part, whatever the rigid duct of its size.
+std::string duct_word(const job::Section& s) {
+  return s.SectionRoughness == job::kRoughnessFlexible ? "Flex " : shape_word(s.DuctShape);
+}
+
 bool has_fraction(float value) { return value != std::floor(value); }
 
 std::string free_area_line(int line_number, float ratio) {
@@ -94,11 +100,11 @@ const FittingTexts& FittingScreens::texts(int group, int number) {
 }
 
 void Requirements::add_duct(const job::Section& s) {
-  const std::string shape = shape_word(s.DuctShape).substr(0, 4);
+  const std::string shape = duct_word(s).substr(0, 4);
   const DuctKey key{shape, s.SizeA, s.SizeB};
   auto [it, added] = duct_index_.try_emplace(key, ducts_.size());
   if (added)
-    ducts_.push_back({shape, s.SizeA, s.SizeB, s.DuctLength});
+    ducts_.push_back({shape, is_round(s.DuctShape), s.SizeA, s.SizeB, s.DuctLength});
   else
     ducts_[it->second].length += s.DuctLength;
 }
@@ -144,7 +150,7 @@ std::vector<std::string> PartsList::section_lines(const job::Section& s, int pat
         PrinterLine().at(5, "DUCT PATH No." + base::plain_number(static_cast<float>(path_number))).text());
   lines.push_back(PrinterLine()
                       .at(5, base::fill_template("### ", {static_cast<float>(S)}))
-                      .then("      " + shape_word(s.DuctShape) + "Duct      " + list_size_text(s))
+                      .then("      " + duct_word(s) + "Duct      " + list_size_text(s))
                       .at(44, base::fill_template("Total Length#####.#", {s.DuctLength}))
                       .text());
   if (s.FittingEqLength > 0)
@@ -253,7 +259,7 @@ void PartsList::finish() {
     if (counter_ + 1 > kRequirementLimit) duct_page();
     PrinterLine line;
     line.at(20, d.shape);
-    if (d.shape == "Rnd ")
+    if (d.round)
       line.at(33, "Dia = " + base::plain_number(d.first));
     else
       line.at(32, base::plain_number(d.first) + " x " + base::plain_number(d.second));

@@ -48,7 +48,8 @@ class FittingScreens {
 };
 
 struct DuctRequirement {
-  std::string shape;  // four characters
+  std::string shape;  // four characters; "Flex" for flexible duct
+  bool round = true;  // sized by its diameter
   float first = 0;    // SizeA: the diameter, or the narrow side
   float second = 0;   // SizeB: 0, or the wide side
   float length = 0;   // ft

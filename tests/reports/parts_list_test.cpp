@@ -160,6 +160,38 @@ TEST_F(PartsListTest, DuctsSummedPerShapeAndSizeNarrowSideFirst) {
   EXPECT_EQ(ducts[2].substr(19, 4), "Oval");
 }
 
+// Flexible duct is another part than sheet-metal duct of the same diameter:
+// its own shape word in the section list and its own requirement line, while
+// its fittings keep the round duct's.
+TEST_F(PartsListTest, FlexibleDuctIsOrderedApartFromRigidDuct) {
+  job::Section flexible = duct(2, 1, job::kRound, 10, 0, 25);
+  flexible.SectionRoughness = job::kRoughnessFlexible;
+  add_fitting(flexible, 3, 1, {12, 90, 0, 0, 0});
+  job::Section rigid = duct(3, 2, job::kRound, 10, 0, 5);
+  rigid.SectionRoughness = 5;  // the roughest rigid duct is still sheet metal
+  add_fitting(rigid, 3, 1, {12, 90, 0, 0, 0});
+  const std::string text = print({duct(1, 0, job::kRound, 10, 0, 15), flexible, rigid});
+  const std::vector<std::string> lines = split_lines(text);
+  std::vector<std::string> list, ducts;
+  for (const std::string& l : lines) {
+    if (l.find("Duct      ") != std::string::npos) list.push_back(l);
+    if (l.size() > 23 && (l.substr(19, 4) == "Rnd " || l.substr(19, 4) == "Flex")) ducts.push_back(l);
+  }
+  ASSERT_EQ(list.size(), 3u) << text;
+  EXPECT_EQ(column_of(list[0], "Rnd  Duct       10 Dia"), 15) << list[0];
+  EXPECT_EQ(column_of(list[1], "Flex Duct       10 Dia"), 15) << list[1];
+  EXPECT_EQ(column_of(list[2], "Rnd  Duct       10 Dia"), 15) << list[2];
+  ASSERT_EQ(ducts.size(), 2u) << text;
+  EXPECT_EQ(ducts[0].substr(19, 4), "Rnd ");
+  EXPECT_EQ(end_column(ducts[0], "20.0"), 60) << ducts[0];
+  EXPECT_EQ(ducts[1].substr(19, 4), "Flex");
+  EXPECT_EQ(column_of(ducts[1], "Dia =  10 "), 33) << ducts[1];
+  EXPECT_EQ(end_column(ducts[1], "25.0"), 60) << ducts[1];
+  const std::vector<std::string> fittings = fitting_requirement_lines(text);
+  ASSERT_FALSE(fittings.empty());
+  EXPECT_EQ(fittings[0].substr(0, 24), "      2  Rnd  Dia = 10  ") << "the same elbow on both";
+}
+
 TEST_F(PartsListTest, FractionalValuesKeepTheirDecimalsInTheSameColumn) {
   // 7.08, a perforated plate .06 thick with .5 in. holes and a free area of
   // .5; 3.02, a gored elbow of radius 2.5 in 3 pieces.
