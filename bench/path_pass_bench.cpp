@@ -5,6 +5,7 @@
 // first page.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "job_999.h"
@@ -23,7 +24,7 @@ void make_stale(Job& job) {
     const long r = job::section_record(S);
     std::string record = job.work().read_record(r);
     record.replace(0, 7, " 9.999 ");
-    job.work().write_record(r, record);
+    if (!job.work().write_record(r, record).empty()) std::abort();
   }
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "shell/message_file.h"
 
 namespace {
@@ -168,23 +169,10 @@ int main(int argc, char** argv) {
     std::cerr << "compile_messages: " << e.what() << '\n';
     return 1;
   }
-  // Written beside the target and renamed into place: an interrupted build
-  // never leaves half a file.
-  const std::filesystem::path output = argv[1];
-  const std::filesystem::path temporary = output.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      std::cerr << temporary.string() << ": cannot be written\n";
-      return 1;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, output, ec);
-  if (ec) {
-    std::cerr << output.string() << ": " << ec.message() << '\n';
-    std::filesystem::remove(temporary, ec);
+  // An interrupted build never leaves half a file.
+  if (const std::string error = qavo::platform::write_file_atomically(argv[1], bytes);
+      !error.empty()) {
+    std::cerr << "compile_messages: " << error << '\n';
     return 1;
   }
   return 0;

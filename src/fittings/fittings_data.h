@@ -27,7 +27,7 @@ class FittingsData {
  public:
   // Reads the whole file. Returns an empty text on success, else the path and
   // what went wrong ("is larger than 64 MiB"); the data then holds no records.
-  std::string load(const std::string& path);
+  [[nodiscard]] std::string load(const std::string& path);
 
   // Takes the bytes of a file already in memory (a trailing partial record
   // is not a record).

@@ -53,6 +53,6 @@ std::vector<int> header_records(const std::vector<TableSpec>& tables);
 // three-parameter table, breakpoints not ascending, a wrong number of
 // values, a kind outside 0-45, a code or kind that does not fit three
 // characters); empty when it is sound.
-std::string check_table(const TableSpec& table);
+[[nodiscard]] std::string check_table(const TableSpec& table);
 
 }  // namespace qavo::fittings

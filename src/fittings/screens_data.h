@@ -106,7 +106,7 @@ class ScreensData {
  public:
   // Reads the whole file; an empty text on success, else the message saying
   // what went wrong ("SCREENS.DAT is larger than 64 MiB").
-  std::string load(const std::string& path);
+  [[nodiscard]] std::string load(const std::string& path);
   void assign(std::string bytes) { bytes_ = std::move(bytes); }
   int record_count() const { return static_cast<int>(bytes_.size() / kScreenRecordLength); }
 

@@ -101,11 +101,11 @@ struct PathValues {
 class WorkFile {
  public:
   // Opens WORKFILE.DAT in folder, creating it empty when it is missing.
-  std::string open(const std::filesystem::path& folder);
+  [[nodiscard]] std::string open(const std::filesystem::path& folder);
   // Opens a work or job file that must exist, for reading only (exports).
   [[nodiscard]] std::string open_existing_read_only(const std::filesystem::path& file);
   // Deletes WORKFILE.DAT in folder and opens it again, empty (a new job).
-  std::string start_new(const std::filesystem::path& folder);
+  [[nodiscard]] std::string start_new(const std::filesystem::path& folder);
   void close() {
     file_.close();
     image_.clear();
@@ -119,12 +119,12 @@ class WorkFile {
 
   JobHeader read_header() const;
   // Records 1, 2 and 3 from the header's texts.
-  std::string write_record1(const JobHeader& header);
-  std::string write_record2(const JobHeader& header);
-  std::string write_record3(const JobHeader& header);
+  [[nodiscard]] std::string write_record1(const JobHeader& header);
+  [[nodiscard]] std::string write_record2(const JobHeader& header);
+  [[nodiscard]] std::string write_record3(const JobHeader& header);
   // Rewrite one field of record 3 and keep the rest of it as stored.
-  std::string write_last_section_no(int last_section_no);
-  std::string write_job_file_name(const std::string& job_file_name);  // "" clears it
+  [[nodiscard]] std::string write_last_section_no(int last_section_no);
+  [[nodiscard]] std::string write_job_file_name(const std::string& job_file_name);  // "" clears it
 
   // Section S with its first AshraeFittingCount fittings; a count outside
   // 0-6 reads as 0. Section numbers outside 1-999 read as an empty section.
@@ -144,24 +144,24 @@ class WorkFile {
   // Record 4*SectionNo alone, through the same writer; its fitting records
   // stay as they are. stored is the record as last read: when the section's
   // text is the same, nothing is written.
-  std::string write_section_record(const Section& section, const std::string& stored = {});
+  [[nodiscard]] std::string write_section_record(const Section& section, const std::string& stored = {});
   // Record 4*SectionNo and its three fitting records in one write, and when
   // last_section_no is given, then record 3's LastSectionNo. When either
   // write fails, what the records held is put back (a section that was new
   // leaves the file as long as it was) and the error is returned. Loss
   // coefficients above 999 are written as 999.
-  std::string write_section(const Section& section,
+  [[nodiscard]] std::string write_section(const Section& section,
                             std::optional<int> last_section_no = std::nullopt);
 
   // 96 blanks: the end marker and cleared records.
-  std::string write_blank_record(long record_no);
-  std::string write_end_marker(int last_section_no) {
+  [[nodiscard]] std::string write_blank_record(long record_no);
+  [[nodiscard]] std::string write_end_marker(int last_section_no) {
     return write_blank_record(end_marker_record(last_section_no));
   }
 
   // Whole records as stored, for copying records one for one.
   std::string read_record(long record_no) const { return file_.read(record_no); }
-  std::string write_record(long record_no, const std::string& data) {
+  [[nodiscard]] std::string write_record(long record_no, const std::string& data) {
     return store(record_no, data);
   }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "fittings/fittings_data.h"
+#include "fittings/fittings_file.h"
 #include "job/job_inputs.h"
 #include "job/workfile.h"
 #include "jobfiles/filesave.h"
@@ -49,11 +49,7 @@ void new_job_inputs(shell::SharedContext& ctx, shell::FieldRequest& request) {
     work.close();
     return;
   }
-  // FITTINGS.DAT is read once for the whole entry; without it the numbered
-  // fittings cannot be computed, which sizing says when it meets one.
-  fittings::FittingsData fittings_data;
-  const std::filesystem::path fittings_file = shell::find_data_file(ctx, "FITTINGS.DAT");
-  if (!fittings_file.empty()) fittings_data.load(fittings_file.string());
+  const fittings::FittingsData fittings_data = fittings::read_fittings_file(ctx);
   sizing::section_entry(ctx, work, fittings_data, job::EntryMode::kNew);
   work.close();
 }

@@ -27,9 +27,9 @@ class RecordFile {
 
   // Opens (creating when missing) for reading and writing; falls back to
   // read-only when the file cannot be written. Returns an error text or "".
-  std::string open(const std::filesystem::path& path, int record_length);
+  [[nodiscard]] std::string open(const std::filesystem::path& path, int record_length);
   // Opens an existing file for reading only; never creates it.
-  std::string open_read_only(const std::filesystem::path& path, int record_length);
+  [[nodiscard]] std::string open_read_only(const std::filesystem::path& path, int record_length);
   void close();
   bool is_open() const { return fd_ >= 0; }
   bool writable() const { return writable_; }
@@ -43,12 +43,12 @@ class RecordFile {
   std::string read_run(long n, int count) const;
   // Writes record n (padded with blanks or cut to the record length).
   // Returns an error text or "" on success.
-  std::string write(long n, const std::string& data);
+  [[nodiscard]] std::string write(long n, const std::string& data);
   // Writes records n, n + 1, ... in one call: data padded with blanks to
   // whole records.
-  std::string write_run(long n, const std::string& data);
+  [[nodiscard]] std::string write_run(long n, const std::string& data);
   // Writes bytes at a byte offset (for putting back part of a record).
-  std::string write_at(std::uintmax_t offset, std::string_view bytes);
+  [[nodiscard]] std::string write_at(std::uintmax_t offset, std::string_view bytes);
   // Cuts the file to its first `bytes` bytes.
   std::string truncate(std::uintmax_t bytes);
   // Number of whole or partial records in the file, and its length in bytes.
@@ -79,9 +79,9 @@ inline constexpr std::size_t kFileSizeLimit = std::size_t{64} << 20;
 // wrong, to follow the file's name: "is larger than 64 MiB" past the limit
 // (checked on the size of a regular file before anything is read), or
 // "cannot be read - " and the system's reason.
-std::string read_descriptor(int fd, std::string& bytes, std::size_t limit = kFileSizeLimit);
+[[nodiscard]] std::string read_descriptor(int fd, std::string& bytes, std::size_t limit = kFileSizeLimit);
 // The same for a file by name, and "not found" for a missing one.
-std::string read_whole_file(const std::filesystem::path& path, std::string& bytes,
+[[nodiscard]] std::string read_whole_file(const std::filesystem::path& path, std::string& bytes,
                             std::size_t limit = kFileSizeLimit);
 
 // Syncs a file's data to the disk whoever wrote it; a missing file is no
@@ -89,7 +89,7 @@ std::string read_whole_file(const std::filesystem::path& path, std::string& byte
 std::string sync_file(const std::filesystem::path& path);
 
 // Removes a file; a missing file is no error. Returns an error text or "".
-std::string delete_file(const std::filesystem::path& path);
+[[nodiscard]] std::string delete_file(const std::filesystem::path& path);
 
 // Drives A to J, each mapped to a folder.
 class Drives {

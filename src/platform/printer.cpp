@@ -13,7 +13,8 @@
 
 namespace qavo::platform {
 
-Printer::~Printer() { close(); }
+// A destructor has no one to tell of a failed close; callers close first.
+Printer::~Printer() { (void)close(); }
 
 bool Printer::is_pdf() const {
   if (!command_.empty() || file_path_.size() < 4) return false;

@@ -29,14 +29,14 @@ class Printer {
   void to_command(std::string command) { command_ = std::move(command); file_path_.clear(); }
 
   // Opens the output for one report; returns an error text or "".
-  std::string open();
+  [[nodiscard]] std::string open();
   void line(const std::string& text);  // one line, then a line end
   void form_feed();
   // A whole printout at once: lines ending in line ends, form feeds kept.
   // Returns an error text or "".
-  std::string write(const std::string& text);
+  [[nodiscard]] std::string write(const std::string& text);
   // Closes the output; returns an error text or "".
-  std::string close();
+  [[nodiscard]] std::string close();
   bool is_open() const { return out_ != nullptr || collecting_; }
 
  private:

@@ -8,6 +8,7 @@
 #include "job/workfile.h"
 #include "reports/path_pass.h"
 #include "reports/section_texts.h"
+#include "shell/help_numbers.h"
 #include "shell/inputs.h"
 #include "shell/screen_ops.h"
 
@@ -19,7 +20,7 @@ using shell::FieldRequest;
 using shell::SharedContext;
 
 constexpr int kPathsPerPage = 30;
-constexpr int kHelpNo = 11;
+constexpr int kHelpNo = shell::help::kEnteringValues;
 constexpr char kLineCharacter = static_cast<char>(196);
 
 // How a screen of the display ends.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "fittings/fittings_data.h"
+#include "fittings/fittings_file.h"
 #include "job/renumber.h"
 #include "job/workfile.h"
 #include "review/rvchg.h"
@@ -87,9 +87,7 @@ void say_not_renumbered(SharedContext& ctx, const std::string& error) {
 // Section entry over the range; true when it came back to the review menu.
 bool enter_sections(SharedContext& ctx, job::WorkFile& work, job::EntryMode mode,
                     const ReviewOrder& order, int first_prev) {
-  fittings::FittingsData fittings_data;
-  const std::filesystem::path fittings_file = shell::find_data_file(ctx, "FITTINGS.DAT");
-  if (!fittings_file.empty()) fittings_data.load(fittings_file.string());
+  const fittings::FittingsData fittings_data = fittings::read_fittings_file(ctx);
   // Section entry draws its own lines; the menus under them go.
   ctx.Attr = ctx.AttrNormal;
   shell::clear_area(ctx, 7, 23, 2, 78);

@@ -570,7 +570,7 @@ TEST(WorkFileFailures, WorkFileThatIsAFolderCannotBeWritten) {
   ASSERT_FALSE(folder.path().empty());
   fs::create_directory(folder.path() / kWorkFileName);
   WorkFile work;
-  work.open(folder.path());  // may open for reading only
+  (void)work.open(folder.path());  // may open for reading only
   EXPECT_NE(work.write_blank_record(4), "");
   EXPECT_NE(work.write_section(sample_section(1)), "");
   EXPECT_EQ(work.read_header().LastSectionNo, 0);

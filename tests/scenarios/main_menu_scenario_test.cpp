@@ -92,5 +92,20 @@ TEST(MainMenuScenario, JobFileLinePlacesTheStoredName) {
   EXPECT_EQ(screen_text(blank.screen(0), 6, 55, 24), "Job File - not yet filed");
 }
 
+// A FITTINGS.DAT that is there but holds nothing is said before section
+// entry starts without it.
+TEST(MainMenuScenario, AFittingsFileThatCannotBeReadIsSaid) {
+  const auto folder = fresh_folder("menu_fittings_empty");
+  std::ofstream(folder / "FITTINGS.DAT", std::ios::binary);
+  const RunResult run = run_qavo(folder, "1{Enter}y{Enter}{Esc}{Enter}{Esc}A{Enter}{Snap}x{Snap}");
+  ASSERT_EQ(run.screen_count(), 3u);
+  const std::string said = screen_text(run.screen(0), 23, 1, 80);
+  EXPECT_NE(said.find("FITTINGS.DAT holds no fitting data - fittings C = 0 (press any key)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(screen_text(run.screen(1), 4, 28, 25), "** Duct Section Inputs **");
+  EXPECT_EQ(screen_text(run.screen(1), 23, 2, 78), std::string(78, ' ')) << "the message is gone";
+}
+
 }  // namespace
 }  // namespace qavo::scenarios
