@@ -47,6 +47,16 @@ std::string duct_word(const job::Section& s) {
   return s.SectionRoughness == job::kRoughnessFlexible ? "Flex " : shape_word(s.DuctShape);
 }
 
+// A rigid duct of another material than the job's standard is another part:
+// "material N" by the number of its duct material choice, "" for the standard
+// (and for flexible duct, which its word names).
+std::string material_note(const job::Section& s, int JobRoughness) {
+  if (s.SectionRoughness == 0 || s.SectionRoughness == JobRoughness ||
+      s.SectionRoughness == job::kRoughnessFlexible)
+    return "";
+  return "material " + std::to_string(s.SectionRoughness);
+}
+
 bool has_fraction(float value) { return value != std::floor(value); }
 
 std::string free_area_line(int line_number, float ratio) {
@@ -101,10 +111,11 @@ const FittingTexts& FittingScreens::texts(int group, int number) {
 
 void Requirements::add_duct(const job::Section& s) {
   const std::string shape = duct_word(s).substr(0, 4);
-  const DuctKey key{shape, s.SizeA, s.SizeB};
+  const std::string material = material_note(s, job_roughness_);
+  const DuctKey key{shape, s.SizeA, s.SizeB, material};
   auto [it, added] = duct_index_.try_emplace(key, ducts_.size());
   if (added)
-    ducts_.push_back({shape, is_round(s.DuctShape), s.SizeA, s.SizeB, s.DuctLength});
+    ducts_.push_back({shape, is_round(s.DuctShape), s.SizeA, s.SizeB, s.DuctLength, material});
   else
     ducts_[it->second].length += s.DuctLength;
 }
@@ -130,8 +141,8 @@ void Requirements::add_fitting(const job::Section& s, const job::FittingSlot& f)
     ++fittings_[it->second].quantity;
 }
 
-PartsList::PartsList(Printout& out, const fittings::ScreensData* screens)
-    : out_(out), screens_(screens), pages_(out, kSectionLimit, kCounterAfterTop, [](Printout& o, int page) {
+PartsList::PartsList(Printout& out, const fittings::ScreensData* screens, int JobRoughness)
+    : out_(out), job_roughness_(JobRoughness), screens_(screens), requirements_(JobRoughness), pages_(out, kSectionLimit, kCounterAfterTop, [](Printout& o, int page) {
         o.banner();
         o.line();
         o.line(PrinterLine().at(71, "page" + base::plain_number(static_cast<float>(page))));
@@ -148,11 +159,13 @@ std::vector<std::string> PartsList::section_lines(const job::Section& s, int pat
   if (job::begins_path(S, s.PrevSectionNo))
     lines.push_back(
         PrinterLine().at(5, "DUCT PATH No." + base::plain_number(static_cast<float>(path_number))).text());
-  lines.push_back(PrinterLine()
-                      .at(5, base::fill_template("### ", {static_cast<float>(S)}))
-                      .then("      " + duct_word(s) + "Duct      " + list_size_text(s))
-                      .at(44, base::fill_template("Total Length#####.#", {s.DuctLength}))
-                      .text());
+  PrinterLine duct_line;
+  duct_line.at(5, base::fill_template("### ", {static_cast<float>(S)}))
+      .then("      " + duct_word(s) + "Duct      " + list_size_text(s))
+      .at(44, base::fill_template("Total Length#####.#", {s.DuctLength}));
+  if (const std::string material = material_note(s, job_roughness_); !material.empty())
+    duct_line.at(64, material);
+  lines.push_back(duct_line.text());
   if (s.FittingEqLength > 0)
     lines.push_back(PrinterLine()
                         .at(22, base::fill_template("Fitting - equivalent length -      ###.#",
@@ -264,6 +277,7 @@ void PartsList::finish() {
     else
       line.at(32, base::plain_number(d.first) + " x " + base::plain_number(d.second));
     line.at(55, base::fill_template("####.#", {d.length}));
+    if (!d.material.empty()) line.at(63, d.material);
     out_.line(line);
     ++counter_;
   }
@@ -299,7 +313,7 @@ void PartsList::finish() {
 
 std::string parts_list_printout(const job::WorkFile& work, int LastSectionNo,
                                 const fittings::ScreensData* screens, Printout& out) {
-  PartsList list(out, screens);
+  PartsList list(out, screens, work.read_header().design().JobRoughness);
   for (int S = 1; S <= LastSectionNo; ++S) {
     std::string stored;
     const std::optional<job::Section> section = work.read_whole_section(S, &stored);

@@ -53,6 +53,7 @@ struct DuctRequirement {
   float first = 0;    // SizeA: the diameter, or the narrow side
   float second = 0;   // SizeB: 0, or the wide side
   float length = 0;   // ft
+  std::string material;  // "" for the job's standard; else "material N"
 };
 
 struct FittingRequirement {
@@ -70,13 +71,15 @@ struct FittingRequirement {
 // job needs.
 class Requirements {
  public:
+  explicit Requirements(int JobRoughness = 0) : job_roughness_(JobRoughness) {}
   void add_duct(const job::Section& section);
   void add_fitting(const job::Section& section, const job::FittingSlot& fitting);
   const std::vector<DuctRequirement>& ducts() const { return ducts_; }
   const std::vector<FittingRequirement>& fittings() const { return fittings_; }
 
  private:
-  using DuctKey = std::tuple<std::string, float, float>;
+  using DuctKey = std::tuple<std::string, float, float, std::string>;
+  int job_roughness_ = 0;
   using FittingKey = std::tuple<std::string, int, int, float, float, std::array<float, 5>>;
   std::vector<DuctRequirement> ducts_;
   std::vector<FittingRequirement> fittings_;
@@ -88,7 +91,9 @@ class Requirements {
 // prints the requirements and the closing form feed.
 class PartsList {
  public:
-  PartsList(Printout& out, const fittings::ScreensData* screens);
+  // JobRoughness: the job's standard material (0 when not known), which the
+  // lists leave unnamed.
+  PartsList(Printout& out, const fittings::ScreensData* screens, int JobRoughness = 0);
 
   void section(const job::Section& section);
   void finish();
@@ -104,6 +109,7 @@ class PartsList {
   std::vector<std::string> fitting_lines(const FittingRequirement& entry);
 
   Printout& out_;
+  int job_roughness_;
   FittingScreens screens_;
   Requirements requirements_;
   BlockPages pages_;  // the section list

@@ -168,7 +168,6 @@ TEST_F(PartsListTest, FlexibleDuctIsOrderedApartFromRigidDuct) {
   flexible.SectionRoughness = job::kRoughnessFlexible;
   add_fitting(flexible, 3, 1, {12, 90, 0, 0, 0});
   job::Section rigid = duct(3, 2, job::kRound, 10, 0, 5);
-  rigid.SectionRoughness = 5;  // the roughest rigid duct is still sheet metal
   add_fitting(rigid, 3, 1, {12, 90, 0, 0, 0});
   const std::string text = print({duct(1, 0, job::kRound, 10, 0, 15), flexible, rigid});
   const std::vector<std::string> lines = split_lines(text);
@@ -190,6 +189,36 @@ TEST_F(PartsListTest, FlexibleDuctIsOrderedApartFromRigidDuct) {
   const std::vector<std::string> fittings = fitting_requirement_lines(text);
   ASSERT_FALSE(fittings.empty());
   EXPECT_EQ(fittings[0].substr(0, 24), "      2  Rnd  Dia = 10  ") << "the same elbow on both";
+}
+
+// A duct of another material than the job's standard (fibre glass board in
+// a galvanized job) is another part: its own requirement line, and both its
+// lines say which material; the job's standard chosen for a section by its
+// number is the standard still.
+TEST_F(PartsListTest, DuctOfAnotherMaterialIsOrderedApart) {
+  job::Section standard_by_number = duct(2, 1, job::kRound, 10, 0, 5);
+  standard_by_number.SectionRoughness = 3;
+  job::Section fibre_glass = duct(3, 2, job::kRound, 10, 0, 20);
+  fibre_glass.SectionRoughness = 4;
+  Printout out;
+  PartsList list(out, &screens_, 3);
+  for (const job::Section& s : {duct(1, 0, job::kRound, 10, 0, 15), standard_by_number, fibre_glass})
+    list.section(s);
+  list.finish();
+  const std::vector<std::string> lines = split_lines(out.text());
+  std::vector<std::string> list_lines, ducts;
+  for (const std::string& l : lines) {
+    if (l.find("Duct      ") != std::string::npos) list_lines.push_back(l);
+    if (l.size() > 23 && l.substr(19, 4) == "Rnd ") ducts.push_back(l);
+  }
+  ASSERT_EQ(list_lines.size(), 3u) << out.text();
+  EXPECT_EQ(list_lines[1].find("material"), std::string::npos) << list_lines[1];
+  EXPECT_EQ(column_of(list_lines[2], "material 4"), 64) << list_lines[2];
+  ASSERT_EQ(ducts.size(), 2u) << out.text();
+  EXPECT_EQ(end_column(ducts[0], "20.0"), 60) << ducts[0];
+  EXPECT_EQ(ducts[0].find("material"), std::string::npos) << ducts[0];
+  EXPECT_EQ(end_column(ducts[1], "20.0"), 60) << ducts[1];
+  EXPECT_EQ(column_of(ducts[1], "material 4"), 63) << ducts[1];
 }
 
 TEST_F(PartsListTest, FractionalValuesKeepTheirDecimalsInTheSameColumn) {
