@@ -1,7 +1,10 @@
 // The program's spine end to end: start-up, the main menu, refusals, the end.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <fstream>
+#include <utility>
 
 #include "scenario.h"
 
@@ -26,6 +29,34 @@ TEST(MainMenuScenario, MonochromeAttributes) {
   EXPECT_EQ(run.attrs.substr(24 * 161, 6), "707070");          // "F1=" on row 25
   EXPECT_EQ(run.attrs.substr(24 * 161 + 6, 2), "0f");          // "Help"
   EXPECT_EQ(run.attrs.substr(0, 2), "07");
+}
+
+TEST(MainMenuScenario, NoColorGivesTheMonochromeSchemeHeadless) {
+  const RunResult mono = run_qavo(fresh_folder("menu_no_color_mono"), "", {"--mono"});
+  const RunResult colour = run_qavo(fresh_folder("menu_no_color_colour"), "");
+  ASSERT_NE(mono.attrs, colour.attrs);
+  // Set to anything but the empty text, NO_COLOR asks for no colour.
+  for (const auto& [value, monochrome] : {std::pair{"1", true}, std::pair{"", false}}) {
+    ::setenv("NO_COLOR", value, 1);
+    const RunResult run = run_qavo(fresh_folder("menu_no_color"), "");
+    ::unsetenv("NO_COLOR");
+    EXPECT_EQ(run.attrs, monochrome ? mono.attrs : colour.attrs) << "NO_COLOR=\"" << value << "\"";
+  }
+}
+
+TEST(MainMenuScenario, EscapeAtSelectAsksAgainAndRunsNothing) {
+  const RunResult run = run_qavo(fresh_folder("menu_escape"), "{Snap}{Esc}{Snap}{Esc}{Snap}7{Enter}");
+  ASSERT_EQ(run.screen_count(), 4u);
+  // The menu stands as it was, "Select ?" asked again each time.
+  EXPECT_EQ(run.screen(1), run.screen(0));
+  EXPECT_EQ(run.screen(2), run.screen(0));
+  EXPECT_NE(screen_text(run.screen(3), 11, 1, 80).find("QAVO ended."), std::string::npos);
+  // Once a digit fills the one-character field, Escape is one of the keys a
+  // full field ignores: it neither runs the 5 nor drops it; Backspace does.
+  const RunResult typed = run_qavo(fresh_folder("menu_escape_typed"), "5{Esc}{Snap}{BS}7{Enter}");
+  ASSERT_EQ(typed.screen_count(), 2u);
+  EXPECT_EQ(screen_text(typed.screen(0), 16, 36, 10), "Select ? 5");
+  EXPECT_NE(screen_text(typed.screen(1), 11, 1, 80).find("QAVO ended."), std::string::npos);
 }
 
 TEST(MainMenuScenario, RefusedEntriesNeverReachTheDispatch) {

@@ -52,6 +52,11 @@ const FieldCase kFieldCases[] = {
     {"TextIsRightJustified", kWidths, kTypes, kRanges, 4, "", "abc{Enter}", "   abc", kKeyEnter, 4},
     {"TabInsertsBlanks", kWidths, kTypes, kRanges, 1, "", "a{Tab}{Enter}", "a       ", kKeyEnter, 1},
     {"TabStopsAtTheFieldEnd", kWidths, kTypes, kRanges, 4, "", "ab{Tab}{Enter}", "ab    ", kKeyEnter, 4},
+    // In a wide field a Tab is eight blanks, the last one only what is left.
+    {"TabInAWideFieldIsEightBlanks", "30", " 0", "    ,    ", 1, "", "a{Tab}{Tab}b{Enter}",
+     "            a                b", kKeyEnter, 1},
+    {"TabsFillAWideFieldToItsEnd", "30", " 0", "    ,    ", 1, "", "a{Tab}{Tab}{Tab}{Tab}b{Enter}",
+     "a                             ", kKeyEnter, 1},
     {"EscapeKeepsOldValue", kWidths, kTypes, kRanges, 3, "12", "99{Esc}", "   12", kKeyEscape, 3},
     {"DelThenEscapeKeepsOldValue", kWidths, kTypes, kRanges, 3, "12", "{Del}{Esc}", "   12",
      kKeyEscape, 3},

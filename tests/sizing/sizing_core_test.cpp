@@ -117,6 +117,23 @@ TEST(StandardSize, WidthForNarrowDimension) {
   EXPECT_NEAR(rectangular_equivalent_diameter(10, rect.CalcSize) / 20, 1.0f, 0.01f);
 }
 
+TEST(StandardSize, ExactHalvesGoDown) {
+  // INT(D + 0.499): a diameter just at the half takes the smaller size; above
+  // 18 in. the even rule 2 x INT((D x 50 + 49.9) / 100) sends an odd whole
+  // size, the half between two evens, down as well.
+  struct Case {
+    float D, StdSize;
+  };
+  const Case cases[] = {
+      {12.5f, 12}, {12.51f, 13}, {18.5f, 18}, {19.0f, 18}, {21.0f, 20}, {21.01f, 22},
+  };
+  for (const Case& c : cases) {
+    const StandardSize size = standard_size(job::kRound, c.D, 0);
+    ASSERT_TRUE(size.ok()) << c.D;
+    EXPECT_EQ(size.StdSize, c.StdSize) << "D " << c.D;
+  }
+}
+
 TEST(StandardSize, FlatOvalWidthHasTheRoundDuctsEquivalentDiameter) {
   // The oval N x W with W/N from 1 to 8 has equivalent diameter D; solving W
   // back from D and N must find it again.
