@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -440,6 +442,141 @@ std::optional<Section> WorkFile::read_whole_section(int section_no,
   }
   if (!intact) return std::nullopt;
   return section;
+}
+
+namespace {
+
+// What a stored number may hold where the program relies on it: a code
+// within its list, a count within its limit, a section number within a job,
+// and for every other field any number a float holds.
+struct NumberRule {
+  const char* name;
+  float low;
+  float high;
+  bool may_be_blank = false;
+};
+constexpr float kAnyFloat = std::numeric_limits<float>::max();
+constexpr NumberRule rule(const char* name, float low = -kAnyFloat, float high = kAnyFloat) {
+  return {name, low, high};
+}
+
+constexpr std::array<NumberRule, 20> kSectionRules = {{
+    rule("PathPressureDrop"), rule("SectionNo", 1, kMaxSections),
+    rule("PrevSectionNo", 0, kMaxSections), rule("DuctShape", 0, 3), rule("AirFlow"),
+    rule("DuctLength"), rule("SizeA"), rule("SizeB"), rule("FittingEqLength"),
+    rule("FittingDirectDrop"), rule("FittingCSum"), rule("ActualVelocity"),
+    rule("SizingMethod", 0, 3), rule("DesignVelocity"), rule("BranchPathPressureDrop"),
+    rule("AshraeFittingCount", 0, kMaxFittings), rule("SectionRoughness", 0, 6),
+    rule("FlexCompressionPct", 0, 100), rule("DesignFrictionRate"), rule("ActualFrictionRate"),
+}};
+constexpr std::array<NumberRule, 9> kFittingRules = {{
+    rule("FittingGroup", 1, 7), rule("FittingNumber", 1, 99), rule("FittingParam1"),
+    rule("FittingParam2"), rule("FittingParam3"), rule("FittingParam4"), rule("FittingParam5"),
+    rule("FittingCMain"), rule("FittingCBranch"),
+}};
+
+// The design items of record 3 within the ranges of their input screen;
+// blank until that screen is first accepted.
+struct HeaderNumber {
+  std::size_t offset, width;
+  NumberRule rule;
+};
+constexpr std::array<HeaderNumber, 5> kHeaderNumbers = {{
+    {37, 2, {"JobRoughness", 1, 5, true}},
+    {39, 4, {"DryBulb", 0, 120, true}},
+    {43, 4, {"WetBulb", 0, 120, true}},
+    {47, 6, {"Altitude", 0, 20000, true}},
+    {53, 2, {"Application", 1, 2, true}},
+}};
+
+bool is_whole(const NumberRule& r) { return r.low != -kAnyFloat; }
+
+// "" when the field holds what its rule allows, else why not.
+std::string field_problem(std::string_view field, const NumberRule& r) {
+  const std::string text(field);
+  if (base::trim(text).empty()) return r.may_be_blank ? "" : std::string(r.name) + " is blank";
+  if (!is_number_text(field)) return std::string(r.name) + " is not a number";
+  if (is_whole(r)) {
+    // The writer stores codes, counts and numbers as whole numbers.
+    if (const float v = base::val(text); v != std::nearbyint(v))
+      return std::string(r.name) + " is not a whole number";
+    if (!base::whole_in_range(text, static_cast<int>(r.low), static_cast<int>(r.high)))
+      return std::string(r.name) + " is not " + std::to_string(static_cast<int>(r.low)) + " to " +
+             std::to_string(static_cast<int>(r.high));
+  } else if (!base::number_in_range(text, r.low, r.high)) {
+    return std::string(r.name) + " is too large";
+  }
+  return "";
+}
+
+template <std::size_t N>
+std::string fields_problem(const std::string& record, std::size_t offset,
+                           const std::array<std::size_t, N>& widths,
+                           const std::array<NumberRule, N>& rules) {
+  for (std::size_t k = 0; k < N; ++k) {
+    if (std::string why = field_problem(std::string_view(record).substr(offset, widths[k]), rules[k]);
+        !why.empty())
+      return why;
+    offset += widths[k];
+  }
+  return "";
+}
+
+std::string damaged(long record_no, const std::string& why) {
+  return std::string(kWorkFileName) + " is damaged: record " + std::to_string(record_no) + " - " + why;
+}
+
+}  // namespace
+
+std::string WorkFile::check(Check scope) const {
+  if (!file_.is_open()) return std::string(kWorkFileName) + " cannot be read - it is not open";
+  const std::string record3 = file_.read(kRecord3);
+  if (const std::string error = file_.read_error(); !error.empty())
+    return std::string(kWorkFileName) + " cannot be read - " + error;
+  const std::string last_text = record3.substr(kLastSectionNoOffset, kLastSectionNoWidth);
+  const std::optional<int> last =
+      is_number_text(last_text) ? base::whole_in_range(last_text, 0, kMaxSections) : std::nullopt;
+  if (!last) return damaged(kRecord3, "LastSectionNo is not a number 0-999");
+  for (const HeaderNumber& h : kHeaderNumbers)
+    if (std::string why = field_problem(std::string_view(record3).substr(h.offset, h.width), h.rule);
+        !why.empty())
+      return damaged(kRecord3, why);
+  if (record_count() < section_record(*last))
+    return damaged(kRecord3, "LastSectionNo " + std::to_string(*last) + " is beyond the file");
+  if (scope == Check::kHeader) return "";
+  for (int S = 1; S <= *last; ++S) {
+    const long first = section_record(S);
+    const std::string records = file_.read_run(first, 1 + kFittingRecords);
+    if (const std::string error = file_.read_error(); !error.empty())
+      return std::string(kWorkFileName) + " cannot be read - " + error;
+    const std::string record = records.substr(0, kRecordLength);
+    // A blank group is a section an addition made room for and that was
+    // not entered yet.
+    if (base::trim(record).empty()) continue;
+    if (std::string why = fields_problem(record, 0, kSectionWidths, kSectionRules); !why.empty())
+      return damaged(first, why);
+    if (parse_section(record).SectionNo != S)
+      return damaged(first, "SectionNo is not " + std::to_string(S));
+    const int count = parse_section(record).AshraeFittingCount;
+    for (int n = 1; n <= count; ++n) {
+      const std::size_t offset = static_cast<std::size_t>((n + 1) / 2 * kRecordLength) +
+                                 (n % 2 == 1 ? 0 : kFittingLength);
+      if (std::string why = fields_problem(records, offset, kFittingWidths, kFittingRules);
+          !why.empty())
+        return damaged(first + (n + 1) / 2, "fitting " + std::to_string(n) + " " + why);
+    }
+  }
+  return "";
+}
+
+std::string WorkFile::open_job(const std::filesystem::path& folder, Check scope) {
+  if (const std::string error = open(folder); !error.empty()) {
+    // The system's reason, after the file's name the opening put first.
+    const std::size_t colon = error.find(": ");
+    return std::string(kWorkFileName) + " cannot be read - " +
+           (colon == std::string::npos ? error : error.substr(colon + 2));
+  }
+  return check(scope);
 }
 
 std::string WorkFile::write_section_record(const Section& section, const std::string& stored) {

@@ -104,6 +104,19 @@ class WorkFile {
   [[nodiscard]] std::string open(const std::filesystem::path& folder);
   // Opens a work or job file that must exist, for reading only (exports).
   [[nodiscard]] std::string open_existing_read_only(const std::filesystem::path& file);
+  // How much of the job a check reads: the header (whether the file can be
+  // read, record 3's numbers, whether LastSectionNo's records are there),
+  // or that and every section with its fittings.
+  enum class Check { kHeader, kWhole };
+  // Opens the job for a main-menu function: open, then check. "" or the
+  // message saying what is wrong ("WORKFILE.DAT cannot be read - ...",
+  // "WORKFILE.DAT is damaged: record 3 - ..."), after which the caller
+  // neither reads the job nor writes to the file.
+  std::string open_job(const std::filesystem::path& folder, Check scope = Check::kWhole);
+  // What is wrong with the job in the open file: "" when every record it
+  // checks reads back as the program writes it (a blank section record, made
+  // room for by an addition, is no damage), else the message open_job gives.
+  std::string check(Check scope = Check::kWhole) const;
   // Deletes WORKFILE.DAT in folder and opens it again, empty (a new job).
   [[nodiscard]] std::string start_new(const std::filesystem::path& folder);
   void close() {

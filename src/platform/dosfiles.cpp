@@ -21,8 +21,10 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     writable_ = other.writable_;
     record_length_ = other.record_length_;
     path_ = std::move(other.path_);
+    read_errno_ = other.read_errno_;
     other.fd_ = -1;
     other.writable_ = false;
+    other.read_errno_ = 0;
   }
   return *this;
 }
@@ -57,6 +59,11 @@ void RecordFile::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   writable_ = false;
+  read_errno_ = 0;
+}
+
+std::string RecordFile::read_error() const {
+  return read_errno_ != 0 ? std::strerror(read_errno_) : "";
 }
 
 std::string RecordFile::read(long n) const { return read_run(n, 1); }
@@ -71,6 +78,7 @@ std::string RecordFile::read_run(long n, int count) const {
     const ssize_t r = ::pread(fd_, data.data() + got, data.size() - got,
                               offset + static_cast<off_t>(got));
     if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && read_errno_ == 0) read_errno_ = errno;
     if (r <= 0) break;
     got += static_cast<std::size_t>(r);
   }
@@ -97,6 +105,9 @@ std::string RecordFile::write_run(long n, const std::string& data) {
 std::string RecordFile::write_at(std::uintmax_t offset, std::string_view bytes) {
   if (fd_ < 0) return "file not open";
   if (!writable_) return path_.filename().string() + ": the file cannot be written";
+  if (read_errno_ != 0)
+    return path_.filename().string() + " cannot be read (" + std::strerror(read_errno_) +
+           "), so nothing is written to it";
   if (writes_before_failure_ >= 0 && writes_before_failure_-- == 0)
     return path_.filename().string() + ": " + std::strerror(ENOSPC);
   std::size_t done = 0;

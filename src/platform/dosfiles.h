@@ -36,7 +36,8 @@ class RecordFile {
   int record_length() const { return record_length_; }
   const std::filesystem::path& path() const { return path_; }
 
-  // Record n (from 1), exactly record_length bytes; blanks where the file ends.
+  // Record n (from 1), exactly record_length bytes; blanks where the file
+  // ends, and where a read failed (read_error then says why).
   std::string read(long n) const;
   // Records n to n + count - 1 in one read, count * record_length bytes;
   // blanks where the file ends.
@@ -51,6 +52,9 @@ class RecordFile {
   [[nodiscard]] std::string write_at(std::uintmax_t offset, std::string_view bytes);
   // Cuts the file to its first `bytes` bytes.
   std::string truncate(std::uintmax_t bytes);
+  // The system's reason when a read since opening failed, else "". A file
+  // that could not be read is never written: every write then refuses.
+  std::string read_error() const;
   // Number of whole or partial records in the file, and its length in bytes.
   long record_count() const;
   std::uintmax_t size_bytes() const;
@@ -68,6 +72,7 @@ class RecordFile {
   int record_length_ = 0;
   std::filesystem::path path_;
   int writes_before_failure_ = -1;  // -1: no failure to come
+  mutable int read_errno_ = 0;       // the first failed read's error
 };
 
 // Every data file and key script is far smaller than this; a larger one is

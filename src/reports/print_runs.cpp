@@ -34,9 +34,10 @@ bool start_run(shell::SharedContext& ctx, shell::FieldRequest& request, job::Wor
   ctx.Attr = ctx.AttrNormal;
   shell::clear_area(ctx, 7, 23, 2, 78);
   request.MessageRow = kMessageRow;
-  const std::string error = work.open(ctx.machine.work_dir);
+  // The pass checks each section it reads; the header is checked here.
+  const std::string error = work.open_job(ctx.machine.work_dir, job::WorkFile::Check::kHeader);
   if (!error.empty()) {
-    shell::show_message(ctx, request, fitted_message("Cannot read the job - ", error));
+    shell::show_message(ctx, request, error);
     return false;
   }
   header = work.read_header();

@@ -317,8 +317,10 @@ PrintEnd display_results(SharedContext& ctx, FieldRequest& request) {
   Display d(ctx, request);
   ctx.screen().show_cursor(false);
   job::WorkFile work;
-  if (const std::string error = work.open(ctx.machine.work_dir); !error.empty()) {
-    message(d, "Work file cannot be opened - " + error);
+  // The pass checks each section it reads; the header is checked here.
+  if (const std::string error = work.open_job(ctx.machine.work_dir, job::WorkFile::Check::kHeader);
+      !error.empty()) {
+    message(d, error);
     return PrintEnd::kRedrawMenu;
   }
   clear_rows(d, 7, 23);

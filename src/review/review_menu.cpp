@@ -127,12 +127,14 @@ void keep_in_line(SharedContext& ctx, job::WorkFile& work, const ReviewOrder& or
 ReviewEnd change_job_inputs(SharedContext& ctx, FieldRequest& request) {
   const std::filesystem::path folder = ctx.machine.work_dir;
   job::WorkFile work;
-  const std::string error = work.open(folder);
+  // A work file that cannot be read or is damaged is said so, never taken
+  // for a job without sections.
+  const std::string error = work.open_job(folder);
   const job::JobHeader header = work.read_header();
   request.MessageRow = shell::kMenuMessageRow;
   if (!error.empty()) {
     work.close();
-    shell::show_message(ctx, request, "Cannot open the job - " + error + " (press any key)");
+    shell::show_message(ctx, request, error);
     return ReviewEnd::kSelect;
   }
   if (header.LastSectionNo == 0) {

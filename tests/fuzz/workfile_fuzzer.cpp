@@ -1,6 +1,6 @@
 // WORKFILE.DAT from anywhere: the header and every section record read
-// without a crash or a wild conversion, and a section read back from what
-// was written of it is the same section.
+// without a crash or a wild conversion, and the damage check agrees with the
+// reader that refuses what the writer never leaves.
 #include <unistd.h>
 
 #include <cstddef>
@@ -37,6 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   job::WorkFile work;
   if (!work.open(folder()).empty()) std::abort();
+  // A job the check passes reads back whole: every section it holds (a
+  // blank one aside) is the same through the reader that refuses damage.
+  const std::string problem = work.check();
+  if (problem.empty()) {
+    const int last = work.read_header().LastSectionNo;
+    for (int s = 1; s <= last; ++s)
+      if (work.read_section(s).SectionNo != 0 && !work.read_whole_section(s)) std::abort();
+  } else if (problem.rfind("WORKFILE.DAT is damaged: record ", 0) != 0) {
+    std::abort();
+  }
   const job::JobHeader header = work.read_header();
   (void)header.design();
   if (header.LastSectionNo < 0 || header.LastSectionNo > job::kMaxSections) std::abort();

@@ -1,6 +1,7 @@
 #include "job/workfile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -552,6 +553,81 @@ TEST_F(WorkFileTest, AFailedSectionWritePutsBackWhatTheFileHeld) {
     EXPECT_EQ(record_bytes(3).substr(59), before.substr(2 * kRecordLength + 59, kRecordLength - 59));
     EXPECT_EQ(work_.read_section(c.section_no).AirFlow, 4321.0f);
     EXPECT_EQ(bytes().size(), std::max<std::size_t>(before.size(), (4 * c.section_no + 3) * kRecordLength));
+  }
+}
+
+// ---------------------------------------------------------------- damage
+
+// A two-section job (section 2 with two fittings), damaged one field at a
+// time: each damage is named with its record, an undamaged job is "".
+TEST_F(WorkFileTest, DamagedRecordsAreNamedBeforeTheJobIsUsed) {
+  const auto write_job = [&] {
+    JobHeader h = sample_header();
+    h.LastSectionNo = 2;
+    ASSERT_EQ(work_.write_record3(h), "");
+    Section one = sample_section(0), two = sample_section(2);
+    one.SectionNo = 1;
+    one.PrevSectionNo = 0;
+    two.SectionNo = 2;
+    two.PrevSectionNo = 1;
+    ASSERT_EQ(work_.write_section(one), "");
+    ASSERT_EQ(work_.write_section(two), "");
+  };
+  struct Case {
+    long record;
+    std::size_t offset;
+    const char* bytes;
+    const char* message;  // after "WORKFILE.DAT is damaged: "; "" for none
+  };
+  const Case cases[] = {
+      {3, 55, "  2x", "record 3 - LastSectionNo is not a number 0-999"},
+      {3, 55, "1000", "record 3 - LastSectionNo is not a number 0-999"},
+      {3, 55, "  -1", "record 3 - LastSectionNo is not a number 0-999"},
+      {3, 55, "   3", "record 3 - LastSectionNo 3 is beyond the file"},
+      {3, 55, "    ", ""},  // no sections: a job not yet entered
+      {3, 53, "7 ", "record 3 - Application is not 1 to 2"},
+      {3, 39, "9e9 ", "record 3 - DryBulb is not 0 to 120"},
+      {4, 15, "7 ", "record 4 - DuctShape is not 0 to 3"},
+      {4, 17, "  1.2.3", "record 4 - AirFlow is not a number"},  // once read as 0
+      {4, 17, "   9e99", "record 4 - AirFlow is too large"},     // once read as 0 too
+      {8, 7, "  3 ", "record 8 - SectionNo is not 2"},
+      {8, 79, "7 ", "record 8 - AshraeFittingCount is not 0 to 6"},
+      {8, 79, ".8", "record 8 - AshraeFittingCount is not a whole number"},  // found by fuzzing
+      {8, 30, "     ", "record 8 - SizeA is blank"},
+      {9, 48, "9 ", "record 9 - fitting 2 FittingGroup is not 1 to 7"},
+      {9, 5, "  abc   ", "record 9 - fitting 1 FittingParam1 is not a number"},
+      {10, 5, "  x     ", ""},  // fitting 3, which the section does not have: not read
+  };
+  for (const Case& c : cases) {
+    write_job();
+    ASSERT_EQ(work_.check(), "");
+    poke(c.record, c.offset, c.bytes);
+    WorkFile reopened;
+    const std::string expected =
+        *c.message ? std::string("WORKFILE.DAT is damaged: ") + c.message : std::string();
+    EXPECT_EQ(reopened.open_job(folder_.path()), expected) << c.bytes << " at " << c.record;
+  }
+  // A section group left blank by an addition is no damage.
+  write_job();
+  ASSERT_EQ(work_.write_blank_record(4), "");
+  EXPECT_EQ(work_.check(), "");
+}
+
+TEST(WorkFileFailures, AWorkFileThatCannotBeReadIsSaidSoAndNeverWritten) {
+  TempFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  // A folder in its place: it opens, but no read of it succeeds.
+  fs::create_directory(folder.path() / kWorkFileName);
+  WorkFile work;
+  EXPECT_EQ(work.open_job(folder.path()), "WORKFILE.DAT cannot be read - Is a directory");
+  EXPECT_NE(work.write_last_section_no(0), "");
+  EXPECT_TRUE(fs::is_directory(folder.path() / kWorkFileName));
+  if (::geteuid() != 0) {  // root reads whatever the permissions say
+    fs::remove(folder.path() / kWorkFileName);
+    std::ofstream(folder.path() / kWorkFileName) << std::string(4 * kRecordLength, ' ');
+    fs::permissions(folder.path() / kWorkFileName, fs::perms::none);
+    EXPECT_EQ(work.open_job(folder.path()), "WORKFILE.DAT cannot be read - Permission denied");
+    EXPECT_EQ(fs::file_size(folder.path() / kWorkFileName), 4u * kRecordLength);
   }
 }
 

@@ -23,7 +23,7 @@ TEST(ChangeJobInputs, AWorkFileThatCannotBeOpenedIsSaid) {
   EXPECT_EQ(change_job_inputs(*m.ctx, request), ReviewEnd::kSelect);
   ASSERT_EQ(m.keys.snapshots().size(), 1u);
   const std::string row21 = m.keys.snapshots()[0].row_text(21);
-  EXPECT_NE(row21.find("Cannot open the job - "), std::string::npos) << row21;
+  EXPECT_NE(row21.find("WORKFILE.DAT cannot be read - "), std::string::npos) << row21;
   EXPECT_NE(row21.find("symbolic links"), std::string::npos) << "the system's reason" << row21;
 }
 

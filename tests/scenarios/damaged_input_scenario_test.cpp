@@ -79,5 +79,42 @@ TEST(DamagedInputScenario, AMissingOrEmptyHelpFileIsSaidOnceOnTheMessageRow) {
   }
 }
 
+TEST(DamagedInputScenario, AWorkFileThatIsDamagedOrCannotBeReadIsNamedNotTakenForNoData) {
+  // A one-section job whose header's LastSectionNo is no longer a number.
+  const fs::path damaged = fresh_folder("work_damaged");
+  ASSERT_EQ(run_qavo(damaged, "1{Enter}y{Enter}{Esc}{Enter}{Esc}A{Enter}2{Enter}3000{Enter}{Enter}1{Enter}"
+                              "1000{Enter}50{Enter}{Esc}{Enter}A{Enter}n{Enter}")
+                .status,
+            0);
+  overwrite(damaged / "WORKFILE.DAT", 2 * 96 + 55, "  1x");
+  const auto work_file = [](const fs::path& folder) {
+    std::ifstream in(folder / "WORKFILE.DAT", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = work_file(damaged);
+  // A folder where the work file belongs: it opens, but cannot be read.
+  const fs::path unreadable = fresh_folder("work_unreadable");
+  fs::create_directory(unreadable / "WORKFILE.DAT");
+  const struct {
+    fs::path folder;
+    const char* message;
+  } cases[] = {{damaged, "WORKFILE.DAT is damaged: record 3 - LastSectionNo is not a number 0-999"},
+               {unreadable, "WORKFILE.DAT cannot be read - Is a directory"}};
+  for (const auto& c : cases) {
+    // Change Job Inputs, then Display, each acknowledged; then New Job, whose
+    // erase question still comes and is answered N.
+    const RunResult run = run_qavo(c.folder, "2{Enter}{Snap}x3{Enter}{Snap}x1{Enter}{Snap}n{Enter}");
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.screen_count(), 4u);
+    for (std::size_t n : {0u, 1u}) {
+      EXPECT_NE(run.screen(n).find(c.message), std::string::npos) << run.screen(n);
+      EXPECT_EQ(run.screen(n).find("No Data!"), std::string::npos);
+    }
+    EXPECT_NE(run.screen(2).find("If you continue, all WORKFILE data will be erased"), std::string::npos);
+  }
+  EXPECT_EQ(work_file(damaged), before) << "nothing written to it";
+  EXPECT_TRUE(fs::is_directory(unreadable / "WORKFILE.DAT"));
+}
+
 }  // namespace
 }  // namespace qavo::scenarios
