@@ -58,6 +58,10 @@ TEST(StatusPanel, MethodsShapesAndBranch) {
       {1, 1, 0, 22, 56, "Shape=Round   Dia=13.54"},
       {1, 3, 0, 22, 55, "Shape=Oval    Size=12x24"},
       {2, 2, 0.456f, 23, 47, "Br.Pr.Dr.=.46"},
+      // A branch drop too small for two decimals still has a branch: the
+      // label stays, with the value it rounds to, never an exponent.
+      {2, 2, 0.004f, 23, 47, "Br.Pr.Dr.=0     "},
+      {2, 2, 0.00004f, 23, 47, "Br.Pr.Dr.=0     "},
   };
   for (const Case& c : cases) {
     ScriptedMachine m;

@@ -469,6 +469,30 @@ TEST(PressureDrops, AirAndRoughnessCorrectTheFriction) {
   EXPECT_NEAR(d.FrictionLoss, standard * 0.85f * d.RoughnessCorrection, 1e-6f);
 }
 
+TEST(PressureDrops, StaticRegainMultipliesItsFrictionInItsOwnOrder) {
+  // In single precision the order of the product shows in the last bit:
+  // Static Regain takes A x R x L x FR / 100 from the left, the other methods
+  // A x R x (L x FR / 100). A recompute that must give back the drops shown
+  // at entry needs each method's own order.
+  const JobAir air{0.9371f, 4, job::kAirDistribution};
+  int orders_differ = 0;
+  for (int length = 1; length <= 400; length += 3) {
+    for (const int method : {job::kStaticRegain, job::kEqualFriction, job::kConstantVelocity}) {
+      job::Section s = round_section(method, 2500);
+      s.DuctLength = static_cast<float>(length);
+      const Geometry g = accept_round(2500, 17);
+      const PressureDrops d = pressure_drops(s, g, air, 0, nullptr);
+      const float L = s.DuctLength, FR = d.FrictionRate, R = d.RoughnessCorrection;
+      const float regain_order = air.AirCorrection * R * L * FR / 100.0f;
+      const float other_order = air.AirCorrection * R * (L * FR / 100.0f);
+      EXPECT_EQ(d.FrictionLoss, method == job::kStaticRegain ? regain_order : other_order)
+          << "method " << method << ", " << length << " ft";
+      if (regain_order != other_order) ++orders_differ;
+    }
+  }
+  EXPECT_GT(orders_differ, 0) << "the lengths must tell the two orders apart";
+}
+
 TEST(PressureDrops, FlexibleDuctIsComputedAsTheRoughCategory) {
   // 3000 cfm at 2500 fpm (a 15 in. duct), 100 ft, a new job's air (94/77 F).
   job::Section s = round_section(job::kConstantVelocity, 3000);
