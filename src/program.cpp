@@ -1,3 +1,5 @@
+// Options, machine set-up and the two kinds of run (headless and in the
+// terminal). Over 500 lines mostly for the option table and its help text.
 #include "program.h"
 
 #include <getopt.h>

@@ -1,3 +1,7 @@
+// FTGCALCS: one class for the look-up in FITTINGS.DAT and the preparation
+// of every numbered fitting's values. Over 500 lines because the per-fitting
+// rules are one table-like switch that reads best whole, beside the look-up
+// it feeds.
 #include "fittings/ftgcalcs.h"
 
 #include <algorithm>

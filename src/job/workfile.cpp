@@ -1,3 +1,6 @@
+// The work-file codec: every record layout, the field checks of a damaged
+// file and the in-memory image. Over 500 lines because the layouts and the
+// checks of the same fields belong side by side.
 #include "job/workfile.h"
 
 #include <algorithm>

@@ -3,7 +3,8 @@
 // the curses attribute routine, from our own copy of what the terminal shows:
 // only the cells that changed, with the cursor and the attributes left where
 // the last frame put them (a curses refresh would reset the attributes at
-// the end of every frame and set them again at the next).
+// the end of every frame and set them again at the next). Over 500 lines: the
+// only file that sees curses, so all of the terminal stays in it.
 #include "platform/terminal.h"
 
 #define NCURSES_WIDECHAR 1

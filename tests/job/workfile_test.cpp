@@ -271,6 +271,21 @@ TEST_F(WorkFileTest, SectionRecordMatchesTheLayout) {
                     "6 ", "15 ", "0.10 ", "0.08 "}));
 }
 
+TEST_F(WorkFileTest, EachSectionFieldReadsBackAsWrittenWithoutItsBlank) {
+  ASSERT_EQ(work_.write_section(sample_section(5)), "");
+  const char* const fields[] = {" 0.123 ", " 12 ",    " 11 ",  "2 ",      "  1500 ",
+                                " 25.5 ",  "  12 ",   "  20 ", " 10.25 ", " 0.10 ",
+                                "0.35 ",   "  900 ",  "2 ",    " 1000 ",  " 0.050 ",
+                                "5 ",      "6 ",      "15 ",   "0.10 ",   "0.08 "};
+  for (int f = 0; f < 20; ++f) {
+    const std::string field = fields[f];
+    EXPECT_EQ(work_.read_section_field_text(12, static_cast<SectionField>(f)),
+              field.substr(0, field.size() - 1))
+        << "field " << f;
+  }
+  EXPECT_EQ(work_.read_section_field_text(0, SectionField::kAirFlow), std::string(6, ' '));
+}
+
 TEST_F(WorkFileTest, FittingRecordsFor0_1_5And6Fittings) {
   const struct {
     int count;
