@@ -1,5 +1,6 @@
-// Options, machine set-up and the two kinds of run (headless and in the
-// terminal). Over 500 lines mostly for the option table and its help text.
+// Options, machine set-up and the runs: headless, in the terminal, and the
+// exports. Just over 500 lines, the option parsing with its help text the
+// larger half; each run is a short function of its own.
 #include "program.h"
 
 #include <getopt.h>
