@@ -155,7 +155,7 @@ PartsList::PartsList(Printout& out, const fittings::ScreensData* screens, int Jo
 std::vector<std::string> PartsList::section_lines(const job::Section& s, int path_number) {
   std::vector<std::string> lines;
   const int S = s.SectionNo;
-  if (S > 1 && s.PrevSectionNo != S - 1) lines.emplace_back();
+  if (S > 1 && job::begins_path(S, s.PrevSectionNo)) lines.emplace_back();
   if (job::begins_path(S, s.PrevSectionNo))
     lines.push_back(
         PrinterLine().at(5, "DUCT PATH No." + base::plain_number(static_cast<float>(path_number))).text());

@@ -1,6 +1,7 @@
 // The values a section takes from the section before it: a new section starts
 // from the one just entered (or, in Add mode, the stored one before it), and a
 // section linked anew to a previous section fills its empty values from that.
+#include "job/paths.h"
 #include "sizing/section_entry_state.h"
 
 namespace qavo::sizing::entry {
@@ -26,9 +27,9 @@ void start_from_previous(Entry& e, int S, int prev_for_next) {
   if (S == 1) e.item_text.fill("");
   // A Static Regain branch regains from the velocity of the duct it
   // leaves, not from that of the section entered just before it.
-  if (S > 1 && in.SizingMethod == job::kStaticRegain && in.PrevSectionNo >= 1 &&
-      in.PrevSectionNo != S - 1) {
-    const float upstream = e.work.read_section_key_fields(in.PrevSectionNo).ActualVelocity;
+  const int take_off = job::take_off_section(S, in.PrevSectionNo);
+  if (in.SizingMethod == job::kStaticRegain && take_off != 0) {
+    const float upstream = e.work.read_section_key_fields(take_off).ActualVelocity;
     if (upstream > 0.0f) in.ActualVelocity = upstream;
   }
 }

@@ -20,7 +20,7 @@ bool previous_section_dialog(Entry& e, int S) {
   job::Section& in = e.inputs;
   print(e, 8, 16, "(last section -" + number_text(static_cast<float>(in.PrevSectionNo)) + ")");
   // Section 1 follows no section, so it has nothing to change.
-  const bool offered = S > 1 && (in.PrevSectionNo != S - 1 ||
+  const bool offered = S > 1 && (job::begins_path(S, in.PrevSectionNo) ||
                                  (e.mode == EntryMode::kAdd && S == e.range.first));
   if (!offered) return true;
   FieldRequest request;
