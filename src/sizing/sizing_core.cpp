@@ -17,6 +17,7 @@ constexpr float kMaxVelocity = 99999.0f;     // fpm
 constexpr float kMaxFrictionRate = 9.99f;    // in. water/100 ft
 
 constexpr float kCommercialMinimum = 3.0f;  // smallest round duct made, in.
+constexpr float kLargestSize = 300.0f;      // the size dialogs' limit, in.
 
 // Nearest whole size; above the rule, the nearest even size. Sizes in in.
 float standard_of(float size, float rule) {
@@ -64,6 +65,8 @@ const char* refusal_message(Refusal refusal) {
       return "Not enough velocity head availaible to achieve desired static regain";
     case Refusal::kBelowCommercialMinimum:
       return "Size is less than commercial minimum - Please check inputs";
+    case Refusal::kAboveLargestSize:
+      return "Size is more than 300 in. - Please check inputs";
   }
   return "";
 }
@@ -89,7 +92,9 @@ std::string aspect_remark(float StdSize, float N) {
   return "";
 }
 
-StandardSize standard_size(int DuctShape, float D, float N) {
+namespace {
+
+StandardSize standard_size_of(int DuctShape, float D, float N) {
   StandardSize size;
   if (is_round(DuctShape)) {
     size.CalcSize = base::round_decimals(D, 1);
@@ -116,6 +121,14 @@ StandardSize standard_size(int DuctShape, float D, float N) {
   size.CalcSize = base::round_decimals(W1, 1);
   size.StdSize = standard_width(DuctShape, W1);
   size.AspectRemark = aspect_remark(size.StdSize, N);
+  return size;
+}
+
+}  // namespace
+
+StandardSize standard_size(int DuctShape, float D, float N) {
+  StandardSize size = standard_size_of(DuctShape, D, N);
+  if (size.ok() && !(size.StdSize <= kLargestSize)) size.refusal = Refusal::kAboveLargestSize;
   return size;
 }
 

@@ -37,6 +37,7 @@ enum class Refusal {
   kNarrowTooLargeForOval,   // no flat-oval width follows for this minor axis
   kNoVelocityHead,          // Static Regain: not enough velocity head
   kBelowCommercialMinimum,  // Static Regain: diameter below 3 in.
+  kAboveLargestSize,        // a standard size above the 300 in. the size dialogs and record take
 };
 
 // The message section entry shows for a refusal (empty for kNone).
@@ -83,6 +84,9 @@ std::string aspect_remark(float StdSize, float N);
 
 // Standard size for the calculated round diameter D (in.); N is the narrow
 // dimension for rectangular and flat-oval duct. Any shape but 2 and 3 is round.
+// A standard size above 300 in. (a narrow side of .01 in., or 999999 cfm at
+// 1 fpm) is refused: no size dialog takes it, and what the record stored
+// would not be what was sized.
 StandardSize standard_size(int DuctShape, float D, float N);
 
 // The fitting calculation (FTGCALCS) for the section being sized, with the

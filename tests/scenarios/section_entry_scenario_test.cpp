@@ -245,6 +245,14 @@ TEST(SectionEntryScenario, RefusedSizingsShowWhyAndWriteNothing) {
       {"no_velocity_for_friction_rate",
        "1{Enter}2{Enter}{Enter}{Enter}1{Enter}1000{Enter}50{Enter}" + kNoFittings + "{Snap}",
        "Friction rate or velocity must be above 0 - Please check inputs"},
+      // Sizes no dialog or record takes, once stored as other numbers: a
+      // width near two billion inches on a .01 in. narrow side (stored as 0 x
+      // 9999), and 999,999 cfm at 1 fpm, a 13,540 in. diameter (stored as 9999).
+      {"huge_width",
+       "2{Enter}1000{Enter}{Enter}2{Enter}1000{Enter}50{Enter}" + kNoFittings + ".01{Enter}{Snap}",
+       "Size is more than 300 in. - Please check inputs"},
+      {"huge_diameter", "2{Enter}1{Enter}{Enter}1{Enter}999999{Enter}50{Enter}" + kNoFittings + "{Snap}",
+       "Size is more than 300 in. - Please check inputs"},
   };
   for (const Case& c : cases) {
     const RunResult run =
@@ -316,6 +324,9 @@ TEST(SectionEntryScenario, WidthDialogChoices) {
   const Case cases[] = {
       {"accept", "1{Enter}", 12, 0},
       {"diff_narrow", "2{Enter}10{Enter}{Snap}1{Enter}", 10, 0},
+      // Once stored as 8, so that the stored size no longer matched the
+      // stored velocity.
+      {"diff_narrow_7.5", "2{Enter}7.5{Enter}{Snap}1{Enter}", 7.5f, 0},
       {"diff_width", "3{Enter}24{Enter}", 12, 24},
   };
   for (const Case& c : cases) {
@@ -333,6 +344,9 @@ TEST(SectionEntryScenario, WidthDialogChoices) {
     const float standard = std::stof(screen_text(offered, 17, 45, 5));
     EXPECT_EQ(s.SizeB, c.width > 0 ? c.width : standard) << c.name;
     EXPECT_NEAR(s.ActualVelocity, 2000.0f / (s.SizeA * s.SizeB) * 144.0f, 0.05f) << c.name;
+    if (std::string(c.name) == "diff_narrow_7.5") {
+      EXPECT_EQ(record(run.file("WORKFILE.DAT"), 4).substr(30, 5), " 7.5 ") << "SizeA as stored";
+    }
     if (std::string(c.name) == "diff_width") {
       // The status panel of a 12 x 24 in. section; no branch drop, so its
       // place on row 23 stays blank.

@@ -171,6 +171,34 @@ TEST(StandardSize, RefusesWhatHasNoWidth) {
   EXPECT_TRUE(standard_size(job::kFlatOval, 12, 11).ok());
 }
 
+TEST(StandardSize, RefusesWhatNoDialogOrRecordTakes) {
+  // Once stored as a width of 0 x 9999 with velocity 0: a narrow side of
+  // .01 in. asks a width near two billion inches.
+  EXPECT_EQ(standard_size(job::kRectangular, 20, 0.01f).refusal, Refusal::kAboveLargestSize);
+  // Once stored as a diameter of 9999: 999,999 cfm at 1 fpm is 13,540 in.
+  job::Section s = round_section(job::kConstantVelocity, 999999);
+  s.DesignVelocity = 1;
+  const SizeProposal p = size_with(s, {}, 0);
+  EXPECT_EQ(p.refusal, Refusal::kAboveLargestSize);
+  EXPECT_NEAR(p.D, 13540.6f, 1.0f);
+  EXPECT_STREQ(refusal_message(p.refusal), "Size is more than 300 in. - Please check inputs");
+  // Up to 300 in. every shape is offered; just above, none.
+  struct Case {
+    int shape;
+    float D, N;
+    bool offered;
+  };
+  for (const Case& c : {Case{job::kRound, 300.9f, 0, true}, Case{job::kRound, 301.1f, 0, false},
+                        Case{job::kRectangular, 200, 120, true}, Case{job::kRectangular, 250, 120, false},
+                        Case{job::kFlatOval, 150, 100, true}, Case{job::kFlatOval, 300, 100, false}}) {
+    const StandardSize size = standard_size(c.shape, c.D, c.N);
+    EXPECT_EQ(size.ok(), c.offered) << c.shape << " " << c.D << " " << c.N << ": " << size.StdSize;
+    if (size.ok()) {
+      EXPECT_LE(size.StdSize, 300.0f);
+    }
+  }
+}
+
 TEST(ConstantVelocity, ThousandCfmAtThousandFpm) {
   job::Section s = round_section(job::kConstantVelocity, 1000);
   s.DesignVelocity = 1000;
@@ -752,7 +780,8 @@ TEST(Sizing, NothingNaNOrInfiniteForAnyFormInput) {
                   finite(copy.SizeA) && finite(copy.SizeB));
     }
   }
-  EXPECT_GT(sized, 5000);  // the sweep reaches the pressure drops often
+  // The sweep reaches the pressure drops often (sizes above 300 in. refused).
+  EXPECT_GT(sized, 4000);
 }
 
 }  // namespace
