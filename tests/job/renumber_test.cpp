@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/job_header.h"
 #include "support/temp_folder.h"
 
 namespace qavo::job {
@@ -35,20 +36,11 @@ Records make_job(const fs::path& folder, const std::vector<int>& prev) {
   WorkFile work;
   EXPECT_EQ(work.open(folder), "");
   const int N = static_cast<int>(prev.size()) - 1;
-  JobHeader header;
+  JobHeader header = test_support::new_job_header(N);
   header.JobName = "Renumbering test";
   header.City = "Springfield";
-  header.UnitsCode = "E ";
-  header.JobRoughness = "3";
-  header.DryBulb = "94";
-  header.WetBulb = "77";
-  header.Altitude = "0";
-  header.Application = "1";
-  header.LastSectionNo = N;
   header.JobFileName = "B:PLANT.DTA";
-  EXPECT_EQ(work.write_record1(header), "");
-  EXPECT_EQ(work.write_record2(header), "");
-  EXPECT_EQ(work.write_record3(header), "");
+  EXPECT_EQ(test_support::write_header(work, header), "");
   for (int S = 1; S <= N; ++S) {
     if (prev[static_cast<std::size_t>(S)] < 0) {
       for (long k = 0; k < 4; ++k) EXPECT_EQ(work.write_blank_record(section_record(S) + k), "");

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "sizing/air_friction.h"
+#include "support/job_header.h"
 #include "support/temp_folder.h"
 
 namespace qavo::reports {
@@ -35,17 +36,10 @@ class PathPassTest : public ::testing::Test {
   }
 
   void write_header(int last_section_no) {
-    job::JobHeader h;
-    h.UnitsCode = "E ";
-    h.JobRoughness = "3";
+    job::JobHeader h = test_support::new_job_header(last_section_no);
     h.DryBulb = "70";
     h.WetBulb = "50";
-    h.Altitude = "0";
-    h.Application = "1";
-    h.LastSectionNo = last_section_no;
-    ASSERT_EQ(work_.write_record1(h), "");
-    ASSERT_EQ(work_.write_record2(h), "");
-    ASSERT_EQ(work_.write_record3(h), "");
+    ASSERT_EQ(test_support::write_header(work_, h), "");
   }
 
   // A Constant Velocity round section with stale results: the pass must

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "shell/shell_fixture.h"
+#include "support/job_header.h"
 #include "support/temp_folder.h"
 
 namespace qavo::sizing {
@@ -49,17 +50,7 @@ job::Section round_section(int S, float path) {
 void make_job(job::WorkFile& work, const fs::path& folder, const std::vector<job::Section>& sections,
               int last_section_no) {
   ASSERT_EQ(work.start_new(folder), "");
-  job::JobHeader header;
-  header.UnitsCode = "E ";
-  header.JobRoughness = "3";
-  header.DryBulb = "94";
-  header.WetBulb = "77";
-  header.Altitude = "0";
-  header.Application = "1";
-  header.LastSectionNo = last_section_no;
-  ASSERT_EQ(work.write_record1(header), "");
-  ASSERT_EQ(work.write_record2(header), "");
-  ASSERT_EQ(work.write_record3(header), "");
+  ASSERT_EQ(test_support::write_header(work, test_support::new_job_header(last_section_no)), "");
   for (const job::Section& s : sections) ASSERT_EQ(work.write_section(s), "");
 }
 
