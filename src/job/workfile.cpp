@@ -310,7 +310,10 @@ std::string WorkFile::open_existing_read_only(const std::filesystem::path& file)
 
 void WorkFile::load_image() {
   image_bytes_ = file_.size_bytes();
-  image_ = file_.is_open() ? file_.read_run(1, static_cast<int>(file_.record_count())) : "";
+  // No job reaches past its 999th section's end marker; whatever a damaged
+  // or foreign file holds beyond it is never read into memory.
+  const long records = std::min(file_.record_count(), end_marker_record(kMaxSections));
+  image_ = file_.is_open() ? file_.read_run(1, static_cast<int>(records)) : "";
 }
 
 std::string WorkFile::image_records(long record_no, int count) const {

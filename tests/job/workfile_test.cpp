@@ -1,6 +1,7 @@
 #include "job/workfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -644,6 +645,23 @@ TEST(WorkFileFailures, AWorkFileThatCannotBeReadIsSaidSoAndNeverWritten) {
     EXPECT_EQ(work.open_job(folder.path()), "WORKFILE.DAT cannot be read - Permission denied");
     EXPECT_EQ(fs::file_size(folder.path() / kWorkFileName), 4u * kRecordLength);
   }
+}
+
+TEST_F(WorkFileTest, AHugeWorkFileIsNotReadIntoMemoryBeyondTheLargestJob) {
+  JobHeader h = sample_header();
+  h.LastSectionNo = 0;
+  ASSERT_EQ(work_.write_record3(h), "");
+  work_.close();
+  // 2 GiB, sparse: once read whole into memory (and 12 s) at every opening.
+  fs::resize_file(file_path(), std::uintmax_t{2} << 30);
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  WorkFile big;
+  EXPECT_EQ(big.open_job(folder_.path()), "");
+  EXPECT_EQ(big.read_header().City, "Springfield         ");
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
 
 TEST(WorkFileFailures, MissingFolderGivesErrorTextsNotAnAbort) {
