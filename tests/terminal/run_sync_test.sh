@@ -22,8 +22,6 @@ if ! strace -o /dev/null true 2>/dev/null; then
   exit 0
 fi
 if locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$'; then export LC_ALL=C.UTF-8; fi
-# A sanitizer build's leak check cannot run under strace.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset NO_COLOR TMUX
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qavo-sync.XXXXXX")
