@@ -112,19 +112,48 @@ int whole_in(float value, int low, int high) {
   return n >= low && n <= high ? n : 0;
 }
 
-// The fields' values; intact (when given) is cleared by a field that is blank
-// or not a number, which the writer never leaves.
 // One stored number field in a single pass: what field_value gives, and
 // whether the field held a number (blank counts as one). Plain decimals, all
 // the writer makes, are read here with val's own arithmetic (the digits as an
-// integer over a power of ten); anything else goes the long way.
-bool number_field(std::string_view field, float& value, bool& blank) {
+// integer over a power of ten); anything else goes the long way. short_text
+// (when given) is set when the field held a plain decimal of 1 to 7
+// significant digits: such a value is its own number_text_value, as the text
+// is within the value's rounding (one division for at most 8 decimals rounds
+// to the float nearest the decimal).
+bool number_field(std::string_view field, float& value, bool& blank, bool* short_text = nullptr) {
   value = 0.0f;
-  const std::size_t first = field.find_first_not_of(' ');
-  blank = first == std::string_view::npos;
+  if (short_text != nullptr) *short_text = false;
+  const char* begin = field.data();
+  const char* stop = begin + field.size();
+  while (begin != stop && *begin == ' ') ++begin;
+  blank = begin == stop;
   if (blank) return true;
-  const std::size_t end = field.find_last_not_of(' ') + 1;
-  std::size_t i = first;
+  while (stop[-1] == ' ') --stop;
+  // Every field of a record is shorter than 16 characters: its digits, leading
+  // zeros and all, make an exact integer.
+  if (stop - begin <= 15) {
+    const char* c = begin + (*begin == '-' || *begin == '+' ? 1 : 0);
+    const char* digits = c;
+    const char* point = nullptr;
+    std::uint64_t mantissa = 0;
+    for (; c != stop; ++c) {
+      const auto digit = static_cast<unsigned>(*c - '0');
+      if (digit <= 9)
+        mantissa = mantissa * 10 + digit;
+      else if (*c == '.' && point == nullptr)
+        point = c;
+      else
+        break;
+    }
+    if (c == stop && stop - digits > (point != nullptr ? 1 : 0)) {
+      const int decimals = point != nullptr ? static_cast<int>(stop - point - 1) : 0;
+      value = base::plain_decimal_value(mantissa, decimals, *begin == '-');
+      if (short_text != nullptr) *short_text = mantissa != 0 && mantissa < 10'000'000 && decimals <= 8;
+      return true;
+    }
+  }
+  const std::size_t end = static_cast<std::size_t>(stop - field.data());
+  std::size_t i = static_cast<std::size_t>(begin - field.data());
   const bool negative = field[i] == '-';
   if (field[i] == '+' || field[i] == '-') ++i;
   std::uint64_t mantissa = 0;
@@ -156,15 +185,17 @@ bool number_field(std::string_view field, float& value, bool& blank) {
 
 // The fields' values; intact (when given) is cleared by a field that is blank
 // or not a number, which the writer never leaves.
+// short_texts (when given) receives number_field's short_text of each.
 template <std::size_t N>
-std::array<float, N> cut_numbers(const std::string& record, std::size_t offset,
-                                 const std::array<std::size_t, N>& widths, bool* intact = nullptr) {
+std::array<float, N> cut_numbers(std::string_view text, std::size_t offset,
+                                 const std::array<std::size_t, N>& widths, bool* intact = nullptr,
+                                 std::array<bool, N>* short_texts = nullptr) {
   std::array<float, N> values{};
-  const std::string_view text = record;
   for (std::size_t k = 0; k < N; ++k) {
     const std::string_view field = offset < text.size() ? text.substr(offset, widths[k]) : "";
     bool blank = false;
-    const bool number = number_field(field, values[k], blank);
+    const bool number = number_field(field, values[k], blank,
+                                     short_texts != nullptr ? &(*short_texts)[k] : nullptr);
     if (intact != nullptr && (!number || blank)) *intact = false;
     offset += widths[k];
   }
@@ -218,7 +249,7 @@ std::string section_text(const Section& s) {
   return part1 += part2;
 }
 
-Section parse_section(const std::string& record, bool* intact = nullptr) {
+Section parse_section(std::string_view record, bool* intact = nullptr) {
   const auto f = cut_numbers(record, 0, kSectionWidths, intact);
   Section s;
   s.PathPressureDrop = f[0];
@@ -254,14 +285,18 @@ std::string fitting_text(const FittingSlot& slot) {
 
 // The values read as their number texts would be: what the program has
 // always worked with after reading a section back.
-FittingSlot parse_fitting(const std::string& record, std::size_t offset, bool* intact = nullptr) {
-  const auto f = cut_numbers(record, offset, kFittingWidths, intact);
+FittingSlot parse_fitting(std::string_view record, std::size_t offset, bool* intact = nullptr) {
+  std::array<bool, kFittingWidths.size()> short_text{};
+  const auto f = cut_numbers(record, offset, kFittingWidths, intact, &short_text);
+  const auto as_text = [&](std::size_t k) {
+    return short_text[k] ? f[k] : base::number_text_value(f[k]);
+  };
   FittingSlot slot;
   slot.FittingGroup = whole(f[0]);
   slot.FittingNumber = whole(f[1]);
-  for (std::size_t k = 1; k <= 5; ++k) slot.P[k] = base::number_text_value(f[k + 1]);
-  slot.C = base::number_text_value(f[7]);
-  slot.Cbr = base::number_text_value(f[8]);
+  for (std::size_t k = 1; k <= 5; ++k) slot.P[k] = as_text(k + 1);
+  slot.C = as_text(7);
+  slot.Cbr = as_text(8);
   slot.has_Cbr = true;
   return slot;
 }
@@ -324,16 +359,21 @@ std::string WorkFile::image_records(long record_no, int count) const {
   return records;
 }
 
-std::string WorkFile::store(long record_no, const std::string& records) {
-  std::string whole = records;
-  if (whole.empty() || whole.size() % kRecordLength != 0)
+std::string WorkFile::store(long record_no, std::string_view records) {
+  if (records.empty() || records.size() % kRecordLength != 0) {
+    std::string whole(records);
     whole.resize((whole.size() / kRecordLength + 1) * kRecordLength, ' ');
-  const std::string error = file_.write_run(record_no, whole);
-  if (error.empty()) note(record_no, whole);
+    return store(record_no, whole);
+  }
+  if (record_no < 1) return "bad record number";
+  // Whole records as they stand, without a copy: a pass writes hundreds at once.
+  const std::string error =
+      file_.write_at(static_cast<std::uintmax_t>(record_no - 1) * kRecordLength, records);
+  if (error.empty()) note(record_no, records);
   return error;
 }
 
-void WorkFile::note(long record_no, const std::string& records) {
+void WorkFile::note(long record_no, std::string_view records) {
   const std::size_t at = static_cast<std::size_t>(record_no - 1) * kRecordLength;
   if (image_.size() < at + records.size()) image_.resize(at + records.size(), ' ');
   image_.replace(at, records.size(), records);
@@ -357,9 +397,20 @@ std::string WorkFile::start_new(const std::filesystem::path& folder) {
   return open(folder);
 }
 
-JobHeader WorkFile::read_header() const {
-  const std::array<std::string, 3> records = {file_.read(kRecord1), file_.read(kRecord2),
-                                              file_.read(kRecord3)};
+JobHeader WorkFile::read_header() const { return header_in(file_.read_run(kRecord1, 3)); }
+
+std::string_view record_in(std::string_view records, long record_no) {
+  const auto at = static_cast<std::size_t>(record_no - 1) * kRecordLength;
+  if (record_no < 1 || at + kRecordLength > records.size()) return {};
+  return records.substr(at, kRecordLength);
+}
+
+JobHeader header_in(std::string_view held) {
+  std::array<std::string, 3> records;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    records[k] = record_in(held, static_cast<long>(k) + kRecord1);
+    records[k].resize(kRecordLength, ' ');
+  }
   JobHeader header;
   for (const HeaderField& field : kHeaderFields)
     header.*field.member =
@@ -426,18 +477,16 @@ Section WorkFile::read_section(int section_no) const {
   return section;
 }
 
-std::optional<Section> WorkFile::read_whole_section(int section_no,
-                                                  std::string* record_text) const {
-  if (!valid_section_no(section_no)) return std::nullopt;
-  // What the file does not hold reads as blanks, which no written field is.
-  const long first = section_record(section_no);
-  // The section record and its three fitting records in one read.
-  const std::string records = file_.read_run(first, 1 + kFittingRecords);
-  const std::string record = records.substr(0, kRecordLength);
-  if (record_text != nullptr) *record_text = record;
+namespace {
+
+// Section S from its section record and the fitting records after it
+// (`records` begins with the section record; where it ends, blanks).
+std::optional<Section> whole_section_at(std::string_view records, int section_no) {
+  if (records.size() < kRecordLength) return std::nullopt;
+  const std::string_view record = records.substr(0, kRecordLength);
   bool intact = true;
   Section section = parse_section(record, &intact);
-  const float count = field_value(record.substr(kFittingCountOffset, 2));
+  const float count = field_value(std::string(record.substr(kFittingCountOffset, 2)));
   if (!intact || section.SectionNo != section_no ||
       count != static_cast<float>(section.AshraeFittingCount))
     return std::nullopt;
@@ -448,6 +497,30 @@ std::optional<Section> WorkFile::read_whole_section(int section_no,
   }
   if (!intact) return std::nullopt;
   return section;
+}
+
+}  // namespace
+
+std::optional<Section> WorkFile::read_whole_section(int section_no,
+                                                  std::string* record_text) const {
+  if (!valid_section_no(section_no)) return std::nullopt;
+  // What the file does not hold reads as blanks, which no written field is.
+  // The section record and its three fitting records in one read.
+  const std::string records = file_.read_run(section_record(section_no), 1 + kFittingRecords);
+  if (record_text != nullptr) *record_text = records.substr(0, kRecordLength);
+  return whole_section_at(records, section_no);
+}
+
+std::optional<Section> whole_section_in(std::string_view records, int section_no) {
+  if (!valid_section_no(section_no)) return std::nullopt;
+  const auto at = static_cast<std::size_t>(section_record(section_no) - 1) * kRecordLength;
+  return whole_section_at(records.substr(std::min(at, records.size())), section_no);
+}
+
+std::string section_record_text(const Section& section) {
+  std::string text = section_text(section);
+  text.resize(kRecordLength, ' ');
+  return text;
 }
 
 namespace {
@@ -588,8 +661,7 @@ std::string WorkFile::open_job(const std::filesystem::path& folder, Check scope)
 std::string WorkFile::write_section_record(const Section& section, const std::string& stored) {
   if (!valid_section_no(section.SectionNo))
     return "section number " + std::to_string(section.SectionNo) + " is outside 1-999";
-  std::string text = section_text(section);
-  text.resize(kRecordLength, ' ');
+  const std::string text = section_record_text(section);
   if (text == stored) return "";
   return store(section_record(section.SectionNo), text);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "job/section.h"
 #include "platform/dosfiles.h"
@@ -177,6 +178,11 @@ class WorkFile {
   [[nodiscard]] std::string write_record(long record_no, const std::string& data) {
     return store(record_no, data);
   }
+  // Records first to first + count - 1 in one read, and whole records from
+  // first on in one write: for a pass over every record (see the decoders
+  // below).
+  std::string read_records(long first, int count) const { return file_.read_run(first, count); }
+  std::string write_records(long first, std::string_view records) { return store(first, records); }
 
   // For tests: the write after `writes` more fails (see RecordFile).
   void fail_write_after(int writes) { file_.fail_write_after(writes); }
@@ -187,9 +193,9 @@ class WorkFile {
   // Records from record_no on as the copy holds them (blanks past its end).
   std::string image_records(long record_no, int count) const;
   // Writes whole records and keeps the copy up to date.
-  std::string store(long record_no, const std::string& records);
+  std::string store(long record_no, std::string_view records);
   // The copy after records were written.
-  void note(long record_no, const std::string& records);
+  void note(long record_no, std::string_view records);
   // After a failed write: records from `first` on as the copy holds them
   // (`before`), and the file cut back to its length when it had grown.
   void put_back(long first, const std::string& before);
@@ -198,6 +204,16 @@ class WorkFile {
   std::string image_;            // whole records; the file's partial last one padded
   std::uintmax_t image_bytes_ = 0;  // the file's length in bytes
 };
+
+// The readers above on records held in memory, as read_records(1, ...)
+// gives them (record n at (n - 1) * kRecordLength); what they do not hold
+// reads as blanks. record_in is record n, or "" when they do not hold it
+// whole.
+std::string_view record_in(std::string_view records, long record_no);
+JobHeader header_in(std::string_view records);
+std::optional<Section> whole_section_in(std::string_view records, int section_no);
+// Record 4*SectionNo as write_section_record writes it, kRecordLength bytes.
+std::string section_record_text(const Section& section);
 
 // The end of an accepted screen (a section, the job inputs, the end of
 // entry, a renumbering, a job file named): interactive runs sync the work file

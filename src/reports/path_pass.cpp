@@ -1,7 +1,9 @@
 #include "reports/path_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "base/numbers.h"
@@ -42,7 +44,10 @@ Recomputed recompute_section(job::Section& section, const sizing::JobAir& air, f
 
 PathPass path_pass(job::WorkFile& work, Refresh refresh) {
   PathPass pass;
-  const job::JobHeader header = work.read_header();
+  // Every record in one read; the sections are decoded from it, and their
+  // refreshed records are written back together in one write.
+  std::string records = work.read_records(1, static_cast<int>(work.record_count()));
+  const job::JobHeader header = job::header_in(records);
   pass.air = sizing::job_air(header.design());
   pass.LastSectionNo = header.LastSectionNo;
   const int N = header.LastSectionNo;
@@ -54,6 +59,9 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
   // The path values computed so far, by section number, for the branches
   // that leave them.
   std::vector<job::PathValues> values(static_cast<std::size_t>(N) + 1);
+  // The section records whose text changed, already put into `records`, and
+  // what they held before, to put back when the write fails.
+  std::vector<std::pair<int, std::string>> changed;
 
   auto stop = [&pass](PassStop why, int S, std::string message) {
     pass.stop = why;
@@ -64,18 +72,17 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
   PathTotal open;  // the path being accumulated
   float running = 0;
   for (int S = 1; S <= N; ++S) {
-    std::string stored;  // the record as read: an unchanged one is not written again
-    std::optional<job::Section> read = work.read_whole_section(S, &stored);
+    const std::string_view stored = job::record_in(records, job::section_record(S));
+    std::optional<job::Section> read = job::whole_section_in(records, S);
     // A section never entered (an addition left early) is blank in the file:
     // it has no previous section yet, which is what the engineer must be told.
-    if (!read && work.record_count() >= job::section_record(S) &&
-        stored.find_first_not_of(' ') == std::string::npos) {
+    if (!read && !stored.empty() && stored.find_first_not_of(' ') == std::string_view::npos) {
       stop(PassStop::kNoPrevious, S, "Previous section number missing for " + section_text(S) + "!");
-      return pass;
+      break;
     }
     if (!read) {
       stop(PassStop::kUnreadable, S, section_text(S) + " cannot be read back from the work file!");
-      return pass;
+      break;
     }
     job::Section& section = *read;
     SectionResult result;
@@ -87,7 +94,7 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
       result.TakeOffSection = job::take_off_section(S, section.PrevSectionNo);
       if (result.TakeOffSection == 0) {
         stop(PassStop::kNoPrevious, S, "Previous section number missing for " + section_text(S) + "!");
-        return pass;
+        break;
       }
       open.Total = running;
       pass.paths.push_back(open);
@@ -106,12 +113,13 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
                                   ? sizing::refusal_message(r.refusal)
                                   : std::string("its stored values give no result");
       stop(PassStop::kNotComputable, S, section_text(S) + ": " + why);
-      return pass;
+      break;
     }
     if (refresh == Refresh::kWriteRecords) {
-      if (const std::string error = work.write_section_record(section, stored); !error.empty()) {
-        stop(PassStop::kWriteFailed, S, section_text(S) + " not saved - " + error);
-        return pass;
+      if (std::string text = job::section_record_text(section); text != stored) {
+        const auto at = static_cast<std::size_t>(job::section_record(S) - 1) * job::kRecordLength;
+        std::swap_ranges(text.begin(), text.end(), records.begin() + static_cast<std::ptrdiff_t>(at));
+        changed.emplace_back(S, std::move(text));
       }
     }
     running = section.PathPressureDrop;
@@ -122,10 +130,40 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
     result.section = std::move(section);
     pass.sections.push_back(std::move(result));
   }
-  open.Total = running;
-  pass.paths.push_back(open);
-  pass.OpenPathNo = 0;
-  pass.OpenPathStart = 0;
+  if (pass.stop == PassStop::kEnd) {
+    open.Total = running;
+    pass.paths.push_back(open);
+    pass.OpenPathNo = 0;
+    pass.OpenPathStart = 0;
+  }
+  if (changed.empty()) return pass;
+
+  // One write from the first changed record to the last; the records between
+  // go back as they were read, so only the changed ones change.
+  const long first = job::section_record(changed.front().first);
+  const long last = job::section_record(changed.back().first);
+  const auto span_at = static_cast<std::size_t>(first - 1) * job::kRecordLength;
+  const auto span_length = static_cast<std::size_t>(last - first + 1) * job::kRecordLength;
+  const std::string_view span = std::string_view(records).substr(span_at, span_length);
+  const std::string error = work.write_records(first, span);
+  if (error.empty()) return pass;
+
+  // Nothing of the refresh is kept: the file goes back to what it held (as
+  // far as it still takes a write), and the pass ends at the first section
+  // it could not save, as if it had stopped there. The sections before it
+  // needed no refreshing.
+  for (auto& [S, before] : changed) {
+    const auto at = static_cast<std::size_t>(job::section_record(S) - 1) * job::kRecordLength;
+    std::copy(before.begin(), before.end(), records.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  (void)work.write_records(first, span);
+  const int F = changed.front().first;
+  const SectionResult& at = pass.sections[static_cast<std::size_t>(F - 1)];
+  pass.OpenPathNo = at.PathNo;
+  pass.OpenPathStart = at.PathNo == 1 ? 1 : pass.paths[static_cast<std::size_t>(at.PathNo - 2)].LastSection + 1;
+  pass.paths.resize(static_cast<std::size_t>(at.PathNo - 1));
+  pass.sections.resize(static_cast<std::size_t>(F - 1));
+  stop(PassStop::kWriteFailed, F, section_text(F) + " not saved - " + error);
   return pass;
 }
 

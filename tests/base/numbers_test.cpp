@@ -105,6 +105,30 @@ TEST(NumberTextValue, EqualsReadingTheNumberTextBack) {
   EXPECT_EQ(number_text_value(1.5f), 1.5f);
 }
 
+// The work-file reader keeps a field of at most seven significant digits
+// (and at most eight decimals) as it reads it, without the number-text
+// rounding: that value must read back from its own number text bit for bit.
+// Every 89th digit string of each length and decimals, and the dense ends of
+// the range where the digits change in number.
+TEST(PlainDecimalValue, SevenDigitsReadBackFromTheirNumberText) {
+  int mismatches = 0;
+  const auto check = [&](std::uint64_t digits, int decimals) {
+    for (const bool negative : {false, true}) {
+      const float x = plain_decimal_value(digits, decimals, negative);
+      const float back = val(number_text(x));
+      if (std::memcmp(&x, &back, sizeof x) != 0 && ++mismatches <= 10)
+        ADD_FAILURE() << digits << " / 10^" << decimals << ": " << number_text(x);
+    }
+  };
+  for (int decimals = 0; decimals <= 8; ++decimals) {
+    for (std::uint64_t digits = 1; digits < 10'000'000; digits += 89) check(digits, decimals);
+    for (const std::uint64_t start : {1ULL, 999'000ULL, 1'000'000ULL, 9'998'000ULL})
+      for (std::uint64_t digits = start; digits < start + 2000 && digits < 10'000'000; ++digits)
+        check(digits, decimals);
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(Val, ReadsTextsAsFieldsAndRecordsHoldThem) {
   struct Row {
     const char* text;

@@ -232,6 +232,142 @@ TEST_F(PathPassTest, StopsAtADamagedOrIncompleteSectionAfterRefreshingThoseBefor
   }
 }
 
+// A job of every shape and the first two methods, branches among the chains,
+// fittings in most sections, every result stale.
+void write_mixed_job(PathPassTest& t, job::WorkFile& work, int sections) {
+  t.write_header(sections);
+  for (int S = 1; S <= sections; ++S) {
+    job::Section s = PathPassTest::round_section(S, S == 1 ? 0 : (S % 7 == 0 ? S / 2 : S - 1),
+                                                 400.0f + 37.0f * static_cast<float>(S % 23),
+                                                 8.0f + static_cast<float>(S % 9));
+    s.SizingMethod = S % 2 == 0 ? job::kEqualFriction : job::kConstantVelocity;
+    s.DuctShape = S % 3 == 0 ? job::kRectangular : (S % 5 == 0 ? job::kFlatOval : job::kRound);
+    if (s.DuctShape != job::kRound) s.SizeB = s.SizeA + 6;
+    s.DuctLength = 5.5f + static_cast<float>(S % 17);
+    s.DesignFrictionRate = 0.08f;
+    for (int n = 0; n < S % 7; ++n)
+      PathPassTest::add_fitting(s, 3, 1 + n % 3, 0.1f * static_cast<float>(n + 1), 0.25f);
+    ASSERT_EQ(work.write_section(s), "") << S;
+  }
+  ASSERT_EQ(work.write_end_marker(sections), "");
+}
+
+// What the pass writes is what the record writer gives when each refreshed
+// record is written on its own: the same bytes, the records between them
+// (fitting records, unchanged sections) as they were, nothing from a stop on.
+TEST_F(PathPassTest, RefreshedFileIsTheRecordWriterRecordByRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(PathPassTest&)> change;  // after a first pass refreshed everything
+    std::size_t reached;                        // sections the pass gets through
+  };
+  const Case cases[] = {
+      {"every record stale", nullptr, 40},
+      {"a few stale records far apart, the rest as refreshed",
+       [](PathPassTest& t) {
+         for (const int S : {3, 4, 19, 33}) t.poke(job::section_record(S), 0, "9.999 ");
+       },
+       40},
+      {"a stale record before a damaged section and one after it",
+       [](PathPassTest& t) {
+         t.poke(job::section_record(5), 0, "9.999 ");
+         t.poke(job::section_record(21), 17, "  6x0  ");
+         t.poke(job::section_record(30), 0, "9.999 ");
+       },
+       20},
+  };
+  constexpr int kSections = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_mixed_job(*this, work_, kSections);
+    // A fitting value left-aligned: the reader takes it, the writer would not
+    // make it, so a fitting record written again would show.
+    poke(job::section_record(6) + 1, 5, "1.5     ");
+    if (c.change) {
+      ASSERT_EQ(path_pass(work_).stop, PassStop::kEnd);
+      c.change(*this);
+    }
+    const std::string before = bytes();
+    const fs::path copy = folder_ / "one-by-one";
+    fs::create_directory(copy);
+    fs::copy_file(file(), copy / job::kWorkFileName);
+
+    const PathPass pass = path_pass(work_);
+    EXPECT_EQ(pass.sections.size(), c.reached);
+
+    job::WorkFile one_by_one;
+    ASSERT_EQ(one_by_one.open(copy), "");
+    for (const SectionResult& r : pass.sections) {
+      const long record = job::section_record(r.section.SectionNo);
+      ASSERT_EQ(one_by_one.write_section_record(r.section, one_by_one.read_record(record)), "");
+    }
+    one_by_one.close();
+    std::ifstream in(copy / job::kWorkFileName, std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes(), expected);
+    EXPECT_NE(bytes(), before) << "the pass refreshed something";
+
+    work_.close();
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    ASSERT_EQ(work_.open(folder_), "");
+  }
+}
+
+// A refresh that cannot be written is reported at the first section it
+// changes, with the pass's results up to there, and the file is left as it
+// was. Sections 1 and 2 are refreshed already; the stale one is 3 (inside
+// path 1) or 4 (the first of path 2).
+TEST_F(PathPassTest, ARefreshThatCannotBeWrittenStopsAtItsFirstSection) {
+  struct Case {
+    const char* name;
+    int stale;
+    bool read_only;  // else the disk is full at the write
+    std::size_t paths;
+    int open_path, open_start;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"read-only file, inside path 1", 3, true, 0, 1, 1,
+       "Section 3 not saved - WORKFILE.DAT: the file cannot be written"},
+      {"disk full, first section of path 2", 4, false, 1, 2, 4,
+       "Section 4 not saved - WORKFILE.DAT: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_chain_and_branch();
+    ASSERT_EQ(path_pass(work_).stop, PassStop::kEnd);
+    poke(job::section_record(c.stale), 0, "9.999 ");
+    if (c.stale == 3) poke(job::section_record(4), 0, "9.999 ");
+    const std::string before = bytes();
+    if (c.read_only) {
+      work_.close();
+      ASSERT_EQ(work_.open_existing_read_only(file()), "");
+    } else {
+      work_.fail_write_after(0);
+    }
+    const PathPass pass = path_pass(work_);
+    EXPECT_EQ(pass.stop, PassStop::kWriteFailed);
+    EXPECT_EQ(pass.StopSection, c.stale);
+    EXPECT_EQ(pass.message, c.message);
+    EXPECT_EQ(pass.sections.size(), static_cast<std::size_t>(c.stale - 1));
+    EXPECT_EQ(pass.paths.size(), c.paths);
+    EXPECT_EQ(pass.OpenPathNo, c.open_path);
+    EXPECT_EQ(pass.OpenPathStart, c.open_start);
+    EXPECT_EQ(bytes(), before);
+
+    // The same pass with the file writable again refreshes it.
+    work_.close();
+    ASSERT_EQ(work_.open(folder_), "");
+    const PathPass again = path_pass(work_);
+    EXPECT_EQ(again.stop, PassStop::kEnd);
+    EXPECT_NE(bytes(), before);
+    work_.close();
+    fs::remove(file());
+    ASSERT_EQ(work_.open(folder_), "");
+  }
+}
+
 TEST_F(PathPassTest, NoSectionsReadsNothingAndHundredsOfPathsHaveNoLimit) {
   write_header(0);
   EXPECT_EQ(path_pass(work_).stop, PassStop::kNoSections);
