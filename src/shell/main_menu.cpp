@@ -84,11 +84,6 @@ bool confirm_work_file_erase(SharedContext& ctx, FieldRequest& request) {
   return false;
 }
 
-void show_not_yet_available(SharedContext& ctx, FieldRequest& request, const std::string& what) {
-  request.MessageRow = kMenuMessageRow;
-  show_message(ctx, request, what + " - not available in this version (press any key)");
-}
-
 void show_program_end(SharedContext& ctx) {
   ctx.Attr = ctx.AttrNormal;
   clear_screen(ctx);

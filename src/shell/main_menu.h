@@ -23,9 +23,6 @@ int select_menu_choice(SharedContext& ctx, FieldRequest& request);
 // Otherwise the warning lines are blanked again.
 bool confirm_work_file_erase(SharedContext& ctx, FieldRequest& request);
 
-// A one-line notice for a menu function that is not available in this build.
-void show_not_yet_available(SharedContext& ctx, FieldRequest& request, const std::string& what);
-
 // Clears the screen and shows the end message.
 void show_program_end(SharedContext& ctx);
 
