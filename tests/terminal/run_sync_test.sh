@@ -23,6 +23,9 @@ if ! strace -o /dev/null true 2>/dev/null; then
 fi
 if locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$'; then export LC_ALL=C.UTF-8; fi
 unset NO_COLOR TMUX
+# A sanitizer build's leak check cannot run under strace's ptrace; the leak
+# check has its own run of every other test.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qavo-sync.XXXXXX")
 SOCKET=qavo-sync-$$
