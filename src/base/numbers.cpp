@@ -108,11 +108,6 @@ bool val_finite(const std::string& text, float& out) {
 
 }  // namespace
 
-float plain_decimal_value(std::uint64_t digits, int decimals, bool negative) {
-  const double value = static_cast<double>(digits) / kExactPowersOfTen[decimals];
-  return static_cast<float>(negative ? -value : value);
-}
-
 float val(const std::string& text) {
   float value = 0;
   val_finite(text, value);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "base/numbers.h"
 
@@ -24,18 +26,58 @@ float rounded(float value, int decimals) {
   return std::isfinite(r) ? r : value;
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+constexpr int kFastDecimals = 10;
+
+// A buffer for the digits of any value: the largest single needs 39 integer
+// digits; with a sign, the point and at most 60 decimals (no field has nearly
+// as many) it always holds them, and a "." after them.
+struct Digits {
+  char text[128];
+  std::size_t length = 0;
+  std::string_view view() const { return {text, length}; }
+};
+
 // The digits of a value with a fixed number of decimals, at least one digit
-// before the point and "-" for negative values.
-std::string fixed_text(float value, int decimals) {
-  const float r = rounded(value, decimals);
-  // to_chars gives printf's exact "%.*f" digits, several times faster. The
-  // largest single needs 39 integer digits; with a sign, the point and at
-  // most 60 decimals (no field has nearly as many) the buffer always holds it.
-  char buffer[128];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer,
-                                    static_cast<double>(r == 0.0f ? 0.0f : r),  // never "-0"
+// before the point and "-" for negative values: printf's exact "%.*f" digits.
+void fixed_digits(float value, int decimals, Digits& out) {
+  const float r0 = rounded(value, decimals);
+  const float r = r0 == 0.0f ? 0.0f : r0;  // never "-0"
+  // printf rounds the exact value times 10^decimals to an integer, halves to
+  // even. A single has 24 bits and 10^10 needs 24 more (its factor 2 only
+  // moves the point), so up to 10 decimals that product is exact in double
+  // and nearbyint rounds it as printf does; below 10^15 it fits the integer.
+  const double scaled =
+      decimals >= 0 && decimals <= kFastDecimals
+          ? std::fabs(static_cast<double>(r)) * kPowersOfTen[decimals]
+          : HUGE_VAL;
+  if (scaled < 1e15) {
+    auto k = static_cast<std::uint64_t>(std::nearbyint(scaled));
+    char reversed[24];
+    int n = 0;
+    do {
+      reversed[n++] = static_cast<char>('0' + k % 10);
+      k /= 10;
+    } while (k != 0 || n <= decimals);
+    std::size_t at = 0;
+    if (r < 0.0f) out.text[at++] = '-';
+    while (n > 0) {
+      if (n == decimals) out.text[at++] = '.';
+      out.text[at++] = reversed[--n];
+    }
+    out.length = at;
+    return;
+  }
+  // to_chars gives printf's digits too, only slower.
+  const auto result = std::to_chars(out.text, out.text + sizeof out.text, static_cast<double>(r),
                                     std::chars_format::fixed, std::clamp(decimals, 0, 60));
-  return std::string(buffer, result.ptr);
+  out.length = static_cast<std::size_t>(result.ptr - out.text);
+}
+
+std::string fixed_text(float value, int decimals) {
+  Digits digits;
+  fixed_digits(value, decimals, digits);
+  return std::string(digits.view());
 }
 
 std::string field_text(float value, const NumberField& field) {
@@ -71,9 +113,47 @@ std::string nines(float value, int width) {
 int own_decimals(float value) {
   // Whole numbers, most of a record's fields, have no decimals of their own.
   if (value == std::floor(value)) return 0;
+  const double v = std::fabs(static_cast<double>(value));
+  if (v >= 1e-3 && v < 1e7) {
+    // shortest_digits without its text. E: the exponent of the leading
+    // digit; 6 - E decimals make 7 significant digits.
+    const auto at_least = [v](int e) { return e >= 0 ? v >= kPowersOfTen[e] : v * kPowersOfTen[-e] >= 1.0; };
+    int E = -3;
+    while (E < 6 && at_least(E + 1)) ++E;
+    // The decimals that read back as this single: its neighbours' midpoints,
+    // which themselves read as it when its last bit is even (halves to even).
+    const float magnitude = std::fabs(value);
+    const double low = (v + static_cast<double>(std::nextafter(magnitude, 0.0f))) / 2;
+    const double high = (v + static_cast<double>(std::nextafter(magnitude, HUGE_VALF))) / 2;
+    std::uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const bool ends_taken = (bits & 1u) == 0;
+    // The shortest text: the fewest decimals d with a whole number of
+    // 10^-d steps in that interval (exact products: 25 bits times 5^9).
+    for (int d = 0; d <= 6 - E; ++d) {
+      const double lo = low * kPowersOfTen[d], hi = high * kPowersOfTen[d];
+      double k = std::ceil(lo);
+      if (k == lo && !ends_taken) k += 1;
+      if (k < hi || (k == hi && ends_taken)) return d;
+    }
+    // More than 7 digits: the value rounded to 7, trailing zeros dropped.
+    const double scaled = v * kPowersOfTen[6 - E];
+    if (scaled - std::floor(scaled) != 0.5) {
+      auto m = static_cast<std::uint64_t>(std::nearbyint(scaled));
+      int d = 6 - E;
+      while (d > 0 && m % 10 == 0) m /= 10, --d;
+      return d;
+    }
+  }
   const std::string digits = shortest_digits(value);
   const std::size_t point = digits.find('.');
   return point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+}
+
+void append_right_justified(std::string& out, std::string_view text, int width) {
+  if (static_cast<int>(text.size()) < width)
+    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  out.append(text);
 }
 
 std::size_t record_field(std::string& out, float value, const NumberField& field,
@@ -94,23 +174,29 @@ std::size_t record_field(std::string& out, float value, const NumberField& field
   int whole_digits = 1;
   for (double w = std::fabs(static_cast<double>(value)); w >= 10.0; w /= 10.0) ++whole_digits;
   const int start = std::min(most, std::max(0, full - 1 - whole_digits));
-  std::string text;
+  Digits digits;
   for (int decimals = start; decimals >= 0; --decimals) {
-    text = decimals == field.decimals ? field_text(value, field) : fixed_text(value, decimals);
-    if (static_cast<int>(text.size()) <= field.width) {
-      out += right_justify(text, field.width);
+    fixed_digits(value, decimals, digits);
+    // "###." shows its point.
+    if (decimals == field.decimals && field.point && decimals == 0) digits.text[digits.length++] = '.';
+    const std::string_view text = digits.view();
+    const int length = static_cast<int>(text.size());
+    if (length <= field.width) {
+      append_right_justified(out, text, field.width);
       return 0;
     }
     if (decimals > field.decimals) {
       // ".085" holds what "0.085" would need the blank for.
       const std::size_t zero = text[0] == '-' ? 1 : 0;
-      if (text.compare(zero, 2, "0.") == 0 && static_cast<int>(text.size()) - 1 <= field.width) {
-        out += right_justify(text.erase(zero, 1), field.width);
+      if (text.substr(zero, 2) == "0." && length - 1 <= field.width) {
+        out.append(static_cast<std::size_t>(field.width - (length - 1)), ' ');
+        out.append(text.substr(0, zero));
+        out.append(text.substr(zero + 1));
         return 0;
       }
-      if (decimals != own || static_cast<int>(text.size()) > full) continue;
+      if (decimals != own || length > full) continue;
     }
-    if (static_cast<int>(text.size()) <= full) {
+    if (length <= full) {
       out += text;
       return spare;
     }
@@ -124,6 +210,7 @@ std::string fill(std::string_view pattern, std::span<const NumberField> fields,
                  std::span<const float> values, FieldWriter write) {
   if (fields.empty()) return std::string(pattern);
   std::string out;
+  out.reserve(pattern.size() + 8);
   std::size_t position = 0;  // next template character to copy
   std::size_t next = 0;      // next field
   for (const float value : values) {

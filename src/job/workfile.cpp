@@ -120,7 +120,11 @@ int whole_in(float value, int low, int high) {
 // significant digits: such a value is its own number_text_value, as the text
 // is within the value's rounding (one division for at most 8 decimals rounds
 // to the float nearest the decimal).
-bool number_field(std::string_view field, float& value, bool& blank, bool* short_text = nullptr) {
+bool number_field_the_long_way(std::string_view field, const char* begin, const char* stop,
+                               float& value);
+
+[[gnu::always_inline]] inline bool number_field(std::string_view field, float& value, bool& blank,
+                                                bool* short_text = nullptr) {
   value = 0.0f;
   if (short_text != nullptr) *short_text = false;
   const char* begin = field.data();
@@ -152,6 +156,12 @@ bool number_field(std::string_view field, float& value, bool& blank, bool* short
       return true;
     }
   }
+  return number_field_the_long_way(field, begin, stop, value);
+}
+
+// number_field past its blanks, for what is not a short plain decimal.
+[[gnu::noinline]] bool number_field_the_long_way(std::string_view field, const char* begin,
+                                                 const char* stop, float& value) {
   const std::size_t end = static_cast<std::size_t>(stop - field.data());
   std::size_t i = static_cast<std::size_t>(begin - field.data());
   const bool negative = field[i] == '-';

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "base/numbers.h"
 
 namespace qavo::base {
 namespace {
@@ -142,6 +151,144 @@ TEST(FillRecordTemplate, NonFiniteValuesNeverBreakTheRecord) {
   EXPECT_EQ(fill_record_template("##.## ", {std::numeric_limits<float>::quiet_NaN()}), " 0.00 ");
   EXPECT_EQ(fill_record_template("##.## ", {std::numeric_limits<float>::infinity()}), "999999");
   EXPECT_EQ(fill_record_template("##.## ", {-std::numeric_limits<float>::infinity()}), "-99999");
+}
+
+// The formatting as printf does it, one field at a time: the digits with
+// "%.*f" of the rounded value and the decimals of the shortest text, in the
+// order of choices the record writer makes. The writer must give these very
+// bytes without printf or the shortest text.
+std::string printf_fixed(float value, int decimals) {
+  float r = round_decimals(value, decimals);
+  if (!std::isfinite(r)) r = value;
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 60),
+                static_cast<double>(r == 0.0f ? 0.0f : r));
+  return buffer;
+}
+
+std::string printf_record_field(float value, int width, int field_decimals, bool point, int spare) {
+  if (std::isnan(value)) value = 0.0f;
+  if (std::isinf(value)) value = value < 0.0f ? -FLT_MAX : FLT_MAX;
+  const int full = width + spare;
+  int own = 0;
+  if (value != std::floor(value)) {
+    const std::string digits = shortest_digits(value);
+    const std::size_t at = digits.find('.');
+    own = at == std::string::npos ? 0 : static_cast<int>(digits.size() - at - 1);
+  }
+  const int most = std::max(field_decimals, std::min(own, full));
+  int whole_digits = 1;
+  for (double w = std::fabs(static_cast<double>(value)); w >= 10.0; w /= 10.0) ++whole_digits;
+  for (int decimals = std::min(most, std::max(0, full - 1 - whole_digits)); decimals >= 0; --decimals) {
+    std::string text = printf_fixed(value, decimals);
+    if (decimals == field_decimals && point && decimals == 0) text += ".";
+    const int length = static_cast<int>(text.size());
+    if (length <= width) return std::string(static_cast<std::size_t>(width - length), ' ') + text + std::string(static_cast<std::size_t>(spare), ' ');
+    if (decimals > field_decimals) {
+      const std::size_t zero = text[0] == '-' ? 1 : 0;
+      if (text.compare(zero, 2, "0.") == 0 && length - 1 <= width) {
+        text.erase(zero, 1);
+        return std::string(static_cast<std::size_t>(width - length + 1), ' ') + text + std::string(static_cast<std::size_t>(spare), ' ');
+      }
+      if (decimals != own || length > full) continue;
+    }
+    if (length <= full) return text;
+  }
+  if (value >= 0.0f) return std::string(static_cast<std::size_t>(full), '9');
+  return full >= 2 ? "-" + std::string(static_cast<std::size_t>(full - 1), '9') : "0";
+}
+
+std::string printf_screen_field(float value, int width, int field_decimals, bool point) {
+  if (std::isnan(value)) value = 0.0f;
+  if (std::isinf(value)) value = value < 0.0f ? -FLT_MAX : FLT_MAX;
+  std::string text = printf_fixed(value, field_decimals);
+  if (point && field_decimals == 0) text += ".";
+  if (static_cast<int>(text.size()) > width) return "%" + text;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+// Values as the records and screens meet them: typed decimals and their
+// neighbouring singles, computed values of every size and sign, whole
+// numbers, halves at every place, random bit patterns, the limits.
+std::vector<float> awkward_values(int count = 8000) {
+  std::vector<float> values;
+  std::mt19937 random(1216);
+  std::uniform_real_distribution<float> mantissa(1.0f, 10.0f);
+  std::uniform_int_distribution<int> exponent(-5, 8);
+  std::uniform_int_distribution<int> digits(0, 9'999'999);
+  std::uniform_int_distribution<int> places(0, 6);
+  for (int i = 0; i < count; ++i) {
+    const float x = mantissa(random) * std::pow(10.0f, static_cast<float>(exponent(random)));
+    values.push_back(i % 2 == 0 ? x : -x);
+  }
+  for (int i = 0; i < count; ++i) {
+    const float typed = static_cast<float>(digits(random)) /
+                        std::pow(10.0f, static_cast<float>(places(random)));
+    for (const float x : {typed, std::nextafter(typed, 0.0f), std::nextafter(typed, HUGE_VALF)})
+      values.push_back(x);
+  }
+  for (int i = 0; i < count / 4; ++i) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    values.push_back(x);
+  }
+  for (int k = -12; k <= 30; ++k) values.push_back(std::ldexp(1.0f, k));
+  // Halves and quarters of 8-digit values: ties of the seventh digit.
+  for (const float x : {1234567.5f, 2345678.5f, 4194304.5f, 2097152.25f, 3000001.75f, 123456.25f})
+    values.push_back(x);
+  for (int places_ = 0; places_ <= 7; ++places_)
+    for (int k = 1; k < 200; k += 2) values.push_back(static_cast<float>(k) * 0.5f / std::pow(10.0f, static_cast<float>(places_)));
+  for (const float x : {0.0f, -0.0f, 1e-3f, 9.99e-4f, 1e7f, 9999999.0f, 9999999.5f, 99.995f, 0.085f,
+                        -0.015f, 1234.5f, 1145.9156f, 0.0593456f, 8388607.5f, 16777216.0f,
+                        FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(),
+                        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN()})
+    values.push_back(x);
+  return values;
+}
+
+TEST(FillRecordTemplate, EveryWorkFileFieldAsPrintfWouldWriteIt) {
+  // Every field shape of the section and fitting records, with its blank
+  // and without (the end of a template).
+  const std::vector<std::string> fields = {"##.###", "###", "#", "######", "###.#", "####",
+                                           "###.##", "##.##", "#.##", "#####", "##", "####.##",
+                                           "###."};
+  const std::vector<float> values = awkward_values();
+  int mismatches = 0;
+  for (const std::string& field : fields) {
+    const auto parsed = number_fields(field);
+    ASSERT_EQ(parsed.size(), 1u) << field;
+    for (const int spare : {0, 1}) {
+      const ParsedTemplate pattern(field + std::string(static_cast<std::size_t>(spare), ' '));
+      for (const float x : values) {
+        const std::string written = fill_record_template(pattern, {x});
+        const std::string expected =
+            printf_record_field(x, parsed[0].width, parsed[0].decimals, parsed[0].point, spare);
+        if (written != expected && ++mismatches <= 10)
+          ADD_FAILURE() << "\"" << pattern.pattern << "\" " << std::hexfloat << x << ": \"" << written
+                        << "\" where printf gives \"" << expected << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(FillTemplate, EveryScreenFieldAsPrintfWouldWriteIt) {
+  const std::vector<std::string> fields = {"#", "####", "##.#", "###.##", "#.###", "##.####", "###."};
+  const std::vector<float> values = awkward_values();
+  int mismatches = 0;
+  for (const std::string& field : fields) {
+    const auto parsed = number_fields(field);
+    for (const float x : values) {
+      const std::string written = fill_template(field, {x});
+      const std::string expected = printf_screen_field(x, parsed[0].width, parsed[0].decimals, parsed[0].point);
+      if (written != expected && ++mismatches <= 10)
+        ADD_FAILURE() << "\"" << field << "\" " << std::hexfloat << x << ": \"" << written
+                      << "\" where printf gives \"" << expected << "\"";
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
