@@ -117,7 +117,7 @@ int whole_in(float value, int low, int high) {
 // the writer makes, are read here with val's own arithmetic (the digits as an
 // integer over a power of ten); anything else goes the long way. short_text
 // (when given) is set when the field held a plain decimal of 1 to 7
-// significant digits: such a value is its own number_text_value, as the text
+// significant digits, or a zero: such a value is its own number_text_value, as the text
 // is within the value's rounding (one division for at most 8 decimals rounds
 // to the float nearest the decimal).
 bool number_field_the_long_way(std::string_view field, const char* begin, const char* stop,
@@ -138,21 +138,24 @@ bool number_field_the_long_way(std::string_view field, const char* begin, const 
   if (stop - begin <= 15) {
     const char* c = begin + (*begin == '-' || *begin == '+' ? 1 : 0);
     const char* digits = c;
-    const char* point = nullptr;
     std::uint64_t mantissa = 0;
-    for (; c != stop; ++c) {
-      const auto digit = static_cast<unsigned>(*c - '0');
-      if (digit <= 9)
+    const auto take_digits = [&] {
+      for (unsigned digit; c != stop && (digit = static_cast<unsigned>(*c - '0')) <= 9; ++c)
         mantissa = mantissa * 10 + digit;
-      else if (*c == '.' && point == nullptr)
-        point = c;
-      else
-        break;
+    };
+    take_digits();
+    const bool point = c != stop && *c == '.';
+    int decimals = 0;
+    if (point) {
+      const char* fraction = ++c;
+      take_digits();
+      decimals = static_cast<int>(c - fraction);
     }
-    if (c == stop && stop - digits > (point != nullptr ? 1 : 0)) {
-      const int decimals = point != nullptr ? static_cast<int>(stop - point - 1) : 0;
+    if (c == stop && stop - digits > (point ? 1 : 0)) {
       value = base::plain_decimal_value(mantissa, decimals, *begin == '-');
-      if (short_text != nullptr) *short_text = mantissa != 0 && mantissa < 10'000'000 && decimals <= 8;
+      // A zero is its own number_text_value too, unless it is "-0".
+      if (short_text != nullptr)
+        *short_text = mantissa == 0 ? *begin != '-' : mantissa < 10'000'000 && decimals <= 8;
       return true;
     }
   }

@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "support/temp_folder.h"
 
 namespace qavo::job {
@@ -520,6 +524,47 @@ TEST_F(WorkFileTest, TextWhereANumberBelongsReadsAsZero) {
   ASSERT_EQ(s.AshraeFittingCount, 2);
   EXPECT_EQ(s.fittings[1].P[1], 0.0f);
   EXPECT_EQ(s.fittings[1].P[2], 100.0f);
+}
+
+// Any text in a number field reads as the reader of texts reads a plain
+// decimal (a fitting value as its number text would read), and as 0 and
+// "cannot be read back" when it is no number: random texts of digits,
+// points, signs, blanks and a letter, in a section field and a fitting field.
+TEST_F(WorkFileTest, EveryFieldTextReadsAsTheTextReaderReadsIt) {
+  ASSERT_EQ(work_.write_record3(sample_header()), "");
+  ASSERT_EQ(work_.write_section(sample_section(2)), "");
+  const std::regex plain(R"( *[-+]?([0-9]+\.?[0-9]*|\.[0-9]+) *)");
+  std::mt19937 random(17);
+  const std::string alphabet = "0123456789.-+ x";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() + 8);  // blanks and digits more often
+  const auto text_of = [&](std::size_t width) {
+    std::string text;
+    for (std::size_t i = 0; i < width; ++i) {
+      const std::size_t k = pick(random);
+      text += k < alphabet.size() ? alphabet[k] : (k % 2 == 0 ? ' ' : static_cast<char>('0' + k % 10));
+    }
+    return text;
+  };
+  int mismatches = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string air_flow = text_of(7), param = text_of(8);
+    poke(48, 17, air_flow);
+    poke(49, 5, param);
+    const bool air_flow_number = std::regex_match(air_flow, plain);
+    const bool param_number = std::regex_match(param, plain);
+    const float air_flow_value = air_flow_number ? base::val(air_flow) : 0.0f;
+    const float param_value = param_number ? base::number_text_value(base::val(param)) : 0.0f;
+    const Section s = work_.read_section(12);
+    const bool whole = work_.read_whole_section(12).has_value();
+    if ((std::memcmp(&s.AirFlow, &air_flow_value, sizeof(float)) != 0 ||
+         std::memcmp(&s.fittings[1].P[1], &param_value, sizeof(float)) != 0 ||
+         whole != (air_flow_number && param_number && base::trim(air_flow) != "" &&
+                   base::trim(param) != "")) &&
+        ++mismatches <= 10)
+      ADD_FAILURE() << "\"" << air_flow << "\" read " << s.AirFlow << ", \"" << param << "\" read "
+                    << s.fittings[1].P[1] << (whole ? ", readable" : ", unreadable");
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 // ---------------------------------------------------------------- failures
