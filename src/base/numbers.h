@@ -17,8 +17,9 @@ float val(const std::string& text);
 // significant ones) over 10^decimals (0-22), rounded once through double.
 inline float plain_decimal_value(std::uint64_t digits, int decimals, bool negative) {
   // Every power here is exact in double, so the division rounds once.
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const double value = static_cast<double>(digits) / kPowers[decimals];
   return static_cast<float>(negative ? -value : value);
 }
