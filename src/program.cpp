@@ -328,21 +328,20 @@ int run_exports(const Options& options) {
   job::WorkFile work;
   if (const std::string error = work.open_existing_read_only(job_path); !error.empty())
     return export_error("cannot read the job " + job_path.string() + " - " + error);
-  // A damaged file is said as such, not taken for a job without sections. A
-  // job file is checked as a recover checks it; the work file may lack its
-  // end marker (a job left during entry), but not a readable section count.
-  std::string stored;
-  if (const std::string error = platform::read_whole_file(job_path, stored); !error.empty())
-    return export_error(job_path.string() + " " + error);
+  // A damaged file is said as such, not taken for a job without sections: a
+  // job file is checked as a recover checks it, the work file as the display
+  // checks it (it may lack its end marker: a job left during entry).
   if (!options.job_file.empty()) {
+    std::string stored;
+    if (const std::string error = platform::read_whole_file(job_path, stored); !error.empty())
+      return export_error(job_path.string() + " " + error);
     int last_section_no = 0;
     if (const std::string problem = jobfiles::job_file_problem(stored, last_section_no);
         !problem.empty())
       return export_error(job_path.string() + " cannot be used - " + problem);
-  } else if (stored.size() >= 3 * job::kRecordLength &&
-             !job::stored_last_section_no(
-                 stored.substr(2 * job::kRecordLength, job::kRecordLength))) {
-    return export_error(job_path.string() + " is damaged: record 3 - its section count is not a number 0-999");
+  } else if (const std::string problem = work.check(job::WorkFile::Check::kHeader);
+             !problem.empty()) {
+    return export_error(problem);
   }
   const reports::PathPass pass = reports::path_pass(work, reports::Refresh::kReadOnly);
   if (pass.stop == reports::PassStop::kNoSections)
@@ -350,15 +349,15 @@ int run_exports(const Options& options) {
   if (pass.stop != reports::PassStop::kEnd)
     return export_error(job_path.string() + ": " + pass.message);
   const reports::Balance balance = reports::balance(pass);
-  auto write = [](const std::string& path, const std::string& bytes) {
-    return platform::write_file_atomically(path, bytes);
-  };
   if (!options.csv_out.empty()) {
-    if (const std::string error = write(options.csv_out, reports::sections_csv(pass)); !error.empty())
+    if (const std::string error =
+            platform::write_file_atomically(options.csv_out, reports::sections_csv(pass));
+        !error.empty())
       return export_error(error);
   }
   if (!options.csv_paths_out.empty()) {
-    if (const std::string error = write(options.csv_paths_out, reports::paths_csv(pass, balance));
+    if (const std::string error = platform::write_file_atomically(
+            options.csv_paths_out, reports::paths_csv(pass, balance));
         !error.empty())
       return export_error(error);
   }
