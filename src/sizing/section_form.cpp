@@ -84,9 +84,8 @@ void show_form(Entry& e) {
   // Each value as the form shows it: right-justified in its field.
   const int items = data_items(e);
   for (int n = 1; n <= items; ++n) {
-    const int width = shell::list_entry(e.form.Widths, n);
     std::string& text = e.item_text[static_cast<std::size_t>(n)];
-    text = base::right_justify(base::trim_left(text).substr(0, static_cast<std::size_t>(width)), width);
+    text = shell::field_text(text, shell::list_entry(e.form.Widths, n));
   }
   const std::vector<std::string> values(e.item_text.begin(), e.item_text.end());
   shell::form_display(ctx, e.form, values);
