@@ -49,13 +49,9 @@ void show_status_panel(SharedContext& ctx, const StatusValues& v) {
   value(22, 8, mid("Const.VelEq.Frict.Stat.Reg.", 9 * method - 8, 9));
   label(22, 17, "   Des." + mid("Pr.Dr.Fr.Rt.Vel.", (4 - method) * 6 - 5, 6) + "=");
   float design = v.DesignPressureDrop;
-  int design_decimals = 3;
   if (method == 1) design = v.DesignVelocity;
-  if (method == 2) {
-    design = v.DesignFrictionRate;
-    design_decimals = 3;
-  }
-  value(22, 31, value_text(design, 5, design_decimals));
+  if (method == 2) design = v.DesignFrictionRate;
+  value(22, 31, value_text(design, 5, 3));
   label(22, 36, "    Act.Vel.=");
   value(22, 49, value_text(v.ActualVelocity, 6, 0));
 
