@@ -406,13 +406,13 @@ TEST(Refusals, BeforeAnyDivision) {
 TEST(Refusals, EveryOneHasItsOwnMessageThatFitsTheScreen) {
   std::set<std::string> messages;
   for (int r = static_cast<int>(Refusal::kAirFlowTooSmall);
-       r <= static_cast<int>(Refusal::kBelowCommercialMinimum); ++r) {
+       r <= static_cast<int>(Refusal::kAboveLargestSize); ++r) {
     const std::string message = refusal_message(static_cast<Refusal>(r));
     EXPECT_FALSE(message.empty()) << r;
     EXPECT_LE(message.size(), 70u) << message;
     messages.insert(message);
   }
-  EXPECT_EQ(messages.size(), static_cast<std::size_t>(Refusal::kBelowCommercialMinimum));
+  EXPECT_EQ(messages.size(), static_cast<std::size_t>(Refusal::kAboveLargestSize));
   EXPECT_STREQ(refusal_message(Refusal::kNone), "");
   EXPECT_STREQ(refusal_message(Refusal::kAirFlowTooSmall),
                "Air flow must be more than 1 cfm - Please check inputs");
