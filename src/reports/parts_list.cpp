@@ -8,6 +8,7 @@
 #include "fittings/fitting_numbers.h"
 #include "fittings/operating_values.h"
 #include "job/paths.h"
+#include "job/section.h"
 
 namespace qavo::reports {
 
@@ -31,13 +32,9 @@ const char* const kFittingTitle = "   ***  List of Fitting Requirements  ***";
 const char* const kFittingHeading =
     "Qty  Shape  Size   Description                                       Value";
 
-bool is_round(int DuctShape) {
-  return DuctShape != job::kRectangular && DuctShape != job::kFlatOval;
-}
-
 // The size as the section list prints it: "12 Dia", or wide side first, "24 x 12".
 std::string list_size_text(const job::Section& s) {
-  if (is_round(s.DuctShape)) return base::number_text(s.SizeA) + " Dia";
+  if (job::is_round(s.DuctShape)) return base::number_text(s.SizeA) + " Dia";
   return base::number_text(s.SizeB) + " x" + base::number_text(s.SizeA);
 }
 
@@ -115,7 +112,7 @@ void Requirements::add_duct(const job::Section& s) {
   const DuctKey key{shape, s.SizeA, s.SizeB, material};
   auto [it, added] = duct_index_.try_emplace(key, ducts_.size());
   if (added)
-    ducts_.push_back({shape, is_round(s.DuctShape), s.SizeA, s.SizeB, s.DuctLength, material});
+    ducts_.push_back({shape, job::is_round(s.DuctShape), s.SizeA, s.SizeB, s.DuctLength, material});
   else
     ducts_[it->second].length += s.DuctLength;
 }
