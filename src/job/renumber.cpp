@@ -15,8 +15,6 @@ namespace {
 constexpr std::size_t kSectionNoOffset = 7;
 constexpr std::size_t kPrevSectionNoOffset = 11;
 constexpr std::size_t kLinkWidth = 4;
-constexpr std::size_t kLastSectionNoOffset = 55;
-constexpr int kLastSectionNoWidth = 4;
 constexpr long kHeaderRecord = 3;
 
 const std::string kBlankRecord(kRecordLength, ' ');
@@ -62,10 +60,8 @@ void blank_sections(Records& records, int first, int last) {
 }
 
 void finish(Records& records, int last_section_no) {
-  record_at(records, kHeaderRecord)
-      .replace(kLastSectionNoOffset, static_cast<std::size_t>(kLastSectionNoWidth),
-               base::right_justify(base::number_text(static_cast<float>(last_section_no)),
-                                   kLastSectionNoWidth));
+  std::string& record3 = record_at(records, kHeaderRecord);
+  record3 = with_last_section_no(record3, last_section_no);
   record_at(records, end_marker_record(last_section_no)) = kBlankRecord;
 }
 

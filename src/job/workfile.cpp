@@ -324,6 +324,12 @@ std::string with_job_file_name(std::string record3, const std::string& job_file_
   return record3;
 }
 
+std::string with_last_section_no(std::string record3, int last_section_no) {
+  record3.resize(kRecordLength, ' ');
+  record3.replace(kLastSectionNoOffset, kLastSectionNoWidth, last_section_no_text(last_section_no));
+  return record3;
+}
+
 std::optional<int> stored_last_section_no(const std::string& record3) {
   if (record3.size() < kLastSectionNoOffset + kLastSectionNoWidth) return std::nullopt;
   const std::string text = base::trim(record3.substr(kLastSectionNoOffset, kLastSectionNoWidth));
@@ -469,9 +475,7 @@ std::string WorkFile::write_record3(const JobHeader& header) {
 std::string WorkFile::write_last_section_no(int last_section_no) {
   if (last_section_no < 0 || last_section_no > kMaxSections)
     return out_of_range("LastSectionNo", last_section_no);
-  std::string record = image_records(kRecord3, 1);
-  record.replace(kLastSectionNoOffset, kLastSectionNoWidth, last_section_no_text(last_section_no));
-  return store(kRecord3, record);
+  return store(kRecord3, with_last_section_no(image_records(kRecord3, 1), last_section_no));
 }
 
 std::string WorkFile::write_job_file_name(const std::string& job_file_name) {

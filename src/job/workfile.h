@@ -34,6 +34,8 @@ constexpr long end_marker_record(int last_section_no) { return 4L * (last_sectio
 // Record 3 as stored with its JobFileName replaced: the name padded with
 // blanks to the field's 28 characters ("" clears it).
 std::string with_job_file_name(std::string record3, const std::string& job_file_name);
+// Record 3 as stored with its LastSectionNo replaced.
+std::string with_last_section_no(std::string record3, int last_section_no);
 // LastSectionNo as stored in record 3 when the field holds a whole number
 // 0-999 (blank: 0); nothing when it holds anything else, as in a damaged file.
 std::optional<int> stored_last_section_no(const std::string& record3);
