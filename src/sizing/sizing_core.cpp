@@ -120,6 +120,13 @@ StandardSize standard_size_of(int DuctShape, float D, float N) {
   }
   size.CalcSize = base::round_decimals(W1, 1);
   size.StdSize = standard_width(DuctShape, W1);
+  // Rounding a width just above the minor axis can land below it (13.0 on
+  // 13 gives the even 12, 12.9 on 12.5 gives 12); a major axis is never the
+  // shorter one, so the smallest standard size not below N is offered.
+  if (size.StdSize < N) {
+    size.StdSize = std::ceil(N);
+    if (size.StdSize > 12.0f) size.StdSize = 2.0f * std::ceil(size.StdSize / 2.0f);
+  }
   size.AspectRemark = aspect_remark(size.StdSize, N);
   return size;
 }

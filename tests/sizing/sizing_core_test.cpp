@@ -154,6 +154,26 @@ TEST(StandardSize, FlatOvalWidthHasTheRoundDuctsEquivalentDiameter) {
   EXPECT_EQ(oval.StdSize, 12.0f);  // even sizes above 12 in.
 }
 
+TEST(StandardSize, FlatOvalMajorAxisIsNeverBelowTheMinor) {
+  // From W = N up to W = N + 1 the standard major axis is a standard size
+  // (whole, even above 12 in.) not below N: rounding 13.0 on a 13 in. minor
+  // axis to the even 12 would offer a 13 x 12 oval.
+  for (const float N : {7.3f, 10.0f, 12.5f, 13.0f, 14.5f, 17.0f}) {
+    for (float W = N; W <= N + 1.0f; W += 0.05f) {
+      const StandardSize size = standard_size(job::kFlatOval, flat_oval(N, W).D, N);
+      ASSERT_TRUE(size.ok()) << N << " x " << W;
+      EXPECT_GE(size.StdSize, N) << N << " x " << W;
+      EXPECT_EQ(size.StdSize, std::floor(size.StdSize)) << N << " x " << W;
+      if (size.StdSize > 12.0f) {
+        EXPECT_EQ(std::fmod(size.StdSize, 2.0f), 0.0f) << N << " x " << W;
+      }
+    }
+  }
+  EXPECT_EQ(standard_size(job::kFlatOval, flat_oval(13, 13).D, 13).StdSize, 14.0f);
+  EXPECT_EQ(standard_size(job::kFlatOval, flat_oval(12.5f, 12.9f).D, 12.5f).StdSize, 14.0f);
+  EXPECT_EQ(standard_size(job::kFlatOval, flat_oval(7.3f, 7.4f).D, 7.3f).StdSize, 8.0f);
+}
+
 TEST(StandardSize, RefusesWhatHasNoWidth) {
   EXPECT_EQ(standard_size(job::kRectangular, 20, 0).refusal, Refusal::kNoSize);
   EXPECT_EQ(standard_size(job::kFlatOval, 20, 0).refusal, Refusal::kNoSize);
