@@ -9,6 +9,7 @@
 #include "fittings/operating_values.h"
 #include "job/paths.h"
 #include "job/section.h"
+#include "reports/path_pass.h"
 
 namespace qavo::reports {
 
@@ -314,15 +315,12 @@ std::string parts_list_printout(const job::WorkFile& work, int LastSectionNo,
   for (int S = 1; S <= LastSectionNo; ++S) {
     std::string stored;
     const std::optional<job::Section> section = work.read_whole_section(S, &stored);
-    // A list with a section read as zeros would order the wrong parts. A
-    // blank one was never entered (an addition left early), as the results
-    // display says too.
-    if (!section && work.record_count() >= job::section_record(S) &&
-        stored.find_first_not_of(' ') == std::string::npos)
-      return "Previous section number missing for Section" +
-             base::number_text(static_cast<float>(S)) + "!";
-    if (!section)
-      return "Section" + base::number_text(static_cast<float>(S)) + " cannot be read back from the work file!";
+    // A list with a section read as zeros would order the wrong parts. What
+    // the file does not hold reads as blanks too, but was not left blank.
+    if (!section) {
+      const bool on_file = work.record_count() >= job::section_record(S);
+      return on_file && never_entered(stored) ? no_previous_message(S) : unreadable_message(S);
+    }
     list.section(*section);
   }
   list.finish();

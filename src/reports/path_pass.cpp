@@ -26,6 +26,18 @@ bool results_have_values(const job::Section& s, const sizing::PressureDrops& d) 
 
 }  // namespace
 
+bool never_entered(std::string_view stored) {
+  return !stored.empty() && stored.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string no_previous_message(int S) {
+  return "Previous section number missing for " + section_text(S) + "!";
+}
+
+std::string unreadable_message(int S) {
+  return section_text(S) + " cannot be read back from the work file!";
+}
+
 Recomputed recompute_section(job::Section& section, const sizing::JobAir& air, float path_start,
                              bool first_section) {
   Recomputed r;
@@ -74,14 +86,14 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
   for (int S = 1; S <= N; ++S) {
     const std::string_view stored = job::record_in(records, job::section_record(S));
     std::optional<job::Section> read = job::whole_section_in(records, S);
-    // A section never entered (an addition left early) is blank in the file:
-    // it has no previous section yet, which is what the engineer must be told.
-    if (!read && !stored.empty() && stored.find_first_not_of(' ') == std::string_view::npos) {
-      stop(PassStop::kNoPrevious, S, "Previous section number missing for " + section_text(S) + "!");
+    // A section never entered has no previous section yet, which is what the
+    // engineer must be told.
+    if (!read && never_entered(stored)) {
+      stop(PassStop::kNoPrevious, S, no_previous_message(S));
       break;
     }
     if (!read) {
-      stop(PassStop::kUnreadable, S, section_text(S) + " cannot be read back from the work file!");
+      stop(PassStop::kUnreadable, S, unreadable_message(S));
       break;
     }
     job::Section& section = *read;
@@ -93,7 +105,7 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
     } else if (result.BeginsPath) {
       result.TakeOffSection = job::take_off_section(S, section.PrevSectionNo);
       if (result.TakeOffSection == 0) {
-        stop(PassStop::kNoPrevious, S, "Previous section number missing for " + section_text(S) + "!");
+        stop(PassStop::kNoPrevious, S, no_previous_message(S));
         break;
       }
       open.Total = running;

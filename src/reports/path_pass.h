@@ -29,6 +29,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "job/section.h"
@@ -95,6 +96,14 @@ struct PathPass {
   int OpenPathNo = 0;
   int OpenPathStart = 0;
 };
+
+// A section record on file that is all blanks was never entered (an
+// addition left early): it has no previous section yet.
+bool never_entered(std::string_view stored_record);
+// The messages for a section S that cannot be taken: without a previous
+// section, and with records that cannot be read back.
+std::string no_previous_message(int S);
+std::string unreadable_message(int S);
 
 enum class Refresh { kWriteRecords, kReadOnly };
 
