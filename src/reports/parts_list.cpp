@@ -122,6 +122,7 @@ void Requirements::add_fitting(const job::Section& s, const job::FittingSlot& f)
   FittingRequirement entry;
   entry.quantity = 1;
   entry.shape = shape_word(s.DuctShape).substr(0, 4);
+  entry.round = job::is_round(s.DuctShape);
   entry.group = f.FittingGroup;
   entry.number = f.FittingNumber;
   entry.first = s.SizeA;
@@ -227,8 +228,8 @@ void PartsList::fitting_heading() {
 
 std::vector<std::string> PartsList::fitting_lines(const FittingRequirement& e) {
   const FittingTexts& texts = screens_.texts(e.group, e.number);
-  const std::string size = e.shape == "Rnd " ? " Dia =" + base::plain_number(e.first)
-                                             : base::plain_number(e.first) + "x" + base::plain_number(e.second);
+  const std::string size = e.round ? " Dia =" + base::plain_number(e.first)
+                                 : base::plain_number(e.first) + "x" + base::plain_number(e.second);
   std::vector<std::string> lines;
   lines.push_back(PrinterLine()
                       .at(5, base::fill_template("###  ", {static_cast<float>(e.quantity)}))

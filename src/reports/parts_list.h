@@ -59,6 +59,7 @@ struct DuctRequirement {
 struct FittingRequirement {
   int quantity = 0;
   std::string shape;  // four characters
+  bool round = true;  // sized by its diameter
   int group = 0;
   int number = 0;
   float first = 0;
