@@ -1,5 +1,6 @@
 #include "reports/print_runs.h"
 
+#include <optional>
 #include <string>
 
 #include "fittings/screens_data.h"
@@ -27,10 +28,12 @@ std::string fitted_message(const std::string& head, const std::string& reason) {
   return head + "..." + reason.substr(reason.size() - (room - 3)) + tail;
 }
 
-// Clears the results area and reads the job; false (after "No Data!") when
-// the job has no sections or its work file cannot be opened.
-bool start_run(shell::SharedContext& ctx, shell::FieldRequest& request, job::WorkFile& work,
-               job::JobHeader& header) {
+// Clears the results area and reads the job; how the run ends when it cannot
+// go on: after "No Data!" the menu is kept, after a work file that cannot be
+// opened (whose message is not cleared) it is drawn again over the cleared
+// area.
+std::optional<PrintEnd> start_run(shell::SharedContext& ctx, shell::FieldRequest& request,
+                                  job::WorkFile& work, job::JobHeader& header) {
   ctx.Attr = ctx.AttrNormal;
   shell::clear_area(ctx, 7, 23, 2, 78);
   request.MessageRow = kMessageRow;
@@ -38,15 +41,15 @@ bool start_run(shell::SharedContext& ctx, shell::FieldRequest& request, job::Wor
   const std::string error = work.open_job(ctx.machine.work_dir, job::WorkFile::Check::kHeader);
   if (!error.empty()) {
     shell::show_message(ctx, request, error);
-    return false;
+    return PrintEnd::kRedrawMenu;
   }
   header = work.read_header();
   if (header.LastSectionNo == 0) {
     shell::show_message(ctx, request, "No Data!");
     shell::print_at(ctx, kMessageRow, 10, std::string(60, ' '));
-    return false;
+    return PrintEnd::kKeepScreen;
   }
-  return true;
+  return std::nullopt;
 }
 
 void show_title(shell::SharedContext& ctx, shell::FieldRequest& request, const char* title) {
@@ -75,7 +78,7 @@ void send_to_printer(shell::SharedContext& ctx, shell::FieldRequest& request, co
 PrintEnd print_report(shell::SharedContext& ctx, shell::FieldRequest& request) {
   job::WorkFile work;
   job::JobHeader header;
-  if (!start_run(ctx, request, work, header)) return PrintEnd::kKeepScreen;
+  if (const std::optional<PrintEnd> end = start_run(ctx, request, work, header)) return *end;
   show_title(ctx, request, "** Printing Inputs and Outputs **");
   const PathPass pass = path_pass(work);
   work.close();
@@ -93,7 +96,7 @@ PrintEnd print_report(shell::SharedContext& ctx, shell::FieldRequest& request) {
 PrintEnd print_parts_list(shell::SharedContext& ctx, shell::FieldRequest& request) {
   job::WorkFile work;
   job::JobHeader header;
-  if (!start_run(ctx, request, work, header)) return PrintEnd::kKeepScreen;
+  if (const std::optional<PrintEnd> end = start_run(ctx, request, work, header)) return *end;
   show_title(ctx, request, "** Printing Parts List **");
 
   fittings::ScreensData screens;

@@ -116,5 +116,23 @@ TEST(DamagedInputScenario, AWorkFileThatIsDamagedOrCannotBeReadIsNamedNotTakenFo
   EXPECT_TRUE(fs::is_directory(unreadable / "WORKFILE.DAT"));
 }
 
+TEST(DamagedInputScenario, APrintRunOverAWorkFileThatCannotBeReadGoesBackToAWholeMainMenu) {
+  const fs::path folder = fresh_folder("print_work_unreadable");
+  fs::create_directory(folder / "WORKFILE.DAT");
+  for (const char* choice : {"4", "5"}) {
+    const RunResult run =
+        run_qavo(folder, std::string(choice) + "{Enter}{Snap}x{Snap}", {"--printer", "out.prn"});
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.screen_count(), 3u);
+    EXPECT_NE(run.screen(0).find("WORKFILE.DAT cannot be read - Is a directory"), std::string::npos)
+        << run.screen(0);
+    // The run cleared the menu's rows; they come back once the message is read.
+    for (const char* item : {"1) New Job Inputs", "5) Print Parts List", "7) End Program"})
+      EXPECT_NE(run.screen(1).find(item), std::string::npos) << "choice " << choice << "\n" << run.screen(1);
+    EXPECT_EQ(run.screen(1).find("cannot be read"), std::string::npos) << run.screen(1);
+    EXPECT_FALSE(fs::exists(folder / "out.prn"));
+  }
+}
+
 }  // namespace
 }  // namespace qavo::scenarios
