@@ -351,9 +351,12 @@ TEST(BalanceScenario, AMetricJobIsBalancedInItsUnits) {
   EXPECT_EQ(screen_text(shown.screen(0), 25, 9, 10), "F3=Balance");
   EXPECT_EQ(screen_text(shown.screen(1), 4, 31, 17), "***  Balance  ***");
   EXPECT_NE(shown.screen(1).find("Fan duty"), std::string::npos) << shown.screen(1);
-  EXPECT_NE(shown.screen(2).find("2) Velocity limit of smaller ducts (m/s)                 .508"),
-            std::string::npos)
-      << shown.screen(2);
+  // Converted values are shown rounded: 100 fpm, the default 0.01 in. water
+  // and the 0.5 in. water filter bank.
+  for (const char* row : {"2) Velocity limit of smaller ducts (m/s)                  .51",
+                          "1) No damper below (Pa)                                  2.49",
+                          "5)  Filter bank                                         124.4"})
+    EXPECT_NE(shown.screen(2).find(row), std::string::npos) << row << "\n" << shown.screen(2);
   for (std::size_t n = 0; n < shown.screen_count(); ++n)
     EXPECT_FALSE(std::regex_search(shown.screen(n), kEnglishWords)) << shown.screen(n);
 }

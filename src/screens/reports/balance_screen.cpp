@@ -1,6 +1,7 @@
 #include "screens/reports/balance_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,17 @@ int choice(SharedContext& ctx, FieldRequest& request, int row, int last, const s
 
 std::string shown(float v) { return base::trim(base::number_text(v)); }
 
+// A value converted from the engine's units is shown to at most four
+// significant figures and two decimals: the default 0.01 in. water is
+// 2.49 Pa, not 2.4884; 0.5 in. water is 124.4 Pa.
+std::string shown_converted(float v, const BalanceUnits& units) {
+  if (!units.metric || v == 0.0f || !std::isfinite(v)) return shown(v);
+  const double digits =
+      std::min(2.0, 3 - std::floor(std::log10(std::fabs(static_cast<double>(v)))));
+  const double scale = std::pow(10.0, digits);
+  return shown(static_cast<float>(std::round(static_cast<double>(v) * scale) / scale));
+}
+
 // The field editor opens with and leaves its value right-justified in the
 // field: a number is shown so, and a name is filled out to the field's width
 // so that it is typed, and stays, where the form shows it.
@@ -106,9 +118,9 @@ void edit_settings(SharedContext& ctx, FieldRequest& request, const std::filesys
     clear_rows(ctx, 4, 23);
     text_at(ctx, 4, 0, "***  Balancing Settings  ***");
     text_at(ctx, 7, 5, "1) No damper below (" + p + ")");
-    text_at(ctx, 7, 60, number_field(shown(s.Threshold * k), 6));
+    text_at(ctx, 7, 60, number_field(shown_converted(s.Threshold * k, units), 6));
     text_at(ctx, 8, 5, std::string("2) Velocity limit of smaller ducts (") + units.velocity_name() + ")");
-    text_at(ctx, 8, 60, number_field(shown(units.velocity(s.VelocityLimit)), 6));
+    text_at(ctx, 8, 60, number_field(shown_converted(units.velocity(s.VelocityLimit), units), 6));
     text_at(ctx, 9, 5, "3) Damper: 0 = by shape, n = fitting 7.0n (1-6, 9)");
     text_at(ctx, 9, 65, std::to_string(s.DamperNumber));
     text_at(ctx, 10, 5, "4) Safety margin on the fan duty (%)");
@@ -119,7 +131,8 @@ void edit_settings(SharedContext& ctx, FieldRequest& request, const std::filesys
       text_at(ctx, 12 + i, 5, std::to_string(5 + i) + ")");
       if (at < s.equipment.size()) {
         text_at(ctx, 12 + i, 9, name_field(s.equipment[at].name));
-        text_at(ctx, 12 + i, 60, number_field(shown(s.equipment[at].PressureDrop * k), 6));
+        text_at(ctx, 12 + i, 60,
+                number_field(shown_converted(s.equipment[at].PressureDrop * k, units), 6));
       }
     }
     text_at(ctx, 20, 18, "Item # to change (Esc = done) -");
@@ -135,11 +148,14 @@ void edit_settings(SharedContext& ctx, FieldRequest& request, const std::filesys
     if (ctx.KeyNo == shell::kKeyEscape) break;
     const int item = static_cast<int>(base::val(request.Value));
     if (item < 1 || item > 10) continue;
-    if (item == 1) s.Threshold = base::val(ask(ctx, request, 7, 60, 6, true, shown(s.Threshold * k))) / k;
+    if (item == 1)
+      s.Threshold =
+          base::val(ask(ctx, request, 7, 60, 6, true, shown_converted(s.Threshold * k, units))) / k;
     if (item == 2) {
       const float per_fpm = units.velocity(1.0f);
-      s.VelocityLimit =
-          base::val(ask(ctx, request, 8, 60, 6, true, shown(units.velocity(s.VelocityLimit)))) / per_fpm;
+      s.VelocityLimit = base::val(ask(ctx, request, 8, 60, 6, true,
+                                      shown_converted(units.velocity(s.VelocityLimit), units))) /
+                        per_fpm;
     }
     if (item == 3) {
       const int n = static_cast<int>(
@@ -158,9 +174,11 @@ void edit_settings(SharedContext& ctx, FieldRequest& request, const std::filesys
       if (name.empty()) {
         if (exists) s.equipment.erase(s.equipment.begin() + static_cast<std::ptrdiff_t>(at));
       } else {
-        const float loss = base::val(ask(ctx, request, row, 60, 6, true,
-                                         exists ? shown(s.equipment[at].PressureDrop * k) : "0")) /
-                           k;
+        const float loss =
+            base::val(
+                ask(ctx, request, row, 60, 6, true,
+                    exists ? shown_converted(s.equipment[at].PressureDrop * k, units) : "0")) /
+            k;
         if (exists) s.equipment[at] = {name, loss};
         else s.equipment.push_back({name, loss});
       }
