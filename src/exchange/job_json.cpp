@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/numbers.h"
@@ -264,11 +265,71 @@ class Object {
   std::vector<std::string_view> taken_;  // the format's own names, never the file's
 };
 
+// The library's own tree builder, told of every key: a field given twice in
+// one object is refused by its place ("sections[3].airflow_cfm"), as the
+// field checks name places. The library would keep the last one silently,
+// and an edited file that says two things of one duct means neither for
+// certain.
+class WithoutDuplicateKeys : public nlohmann::detail::json_sax_dom_parser<In> {
+  using Base = nlohmann::detail::json_sax_dom_parser<In>;
+
+ public:
+  explicit WithoutDuplicateKeys(In& root) : Base(root, true) {}
+
+  bool null() { return element(), Base::null(); }
+  bool boolean(bool v) { return element(), Base::boolean(v); }
+  bool number_integer(number_integer_t v) { return element(), Base::number_integer(v); }
+  bool number_unsigned(number_unsigned_t v) { return element(), Base::number_unsigned(v); }
+  bool number_float(number_float_t v, const string_t& text) {
+    return element(), Base::number_float(v, text);
+  }
+  bool string(string_t& v) { return element(), Base::string(v); }
+  bool binary(binary_t& v) { return element(), Base::binary(v); }
+  bool start_object(std::size_t n) { return open(false), Base::start_object(n); }
+  bool start_array(std::size_t n) { return open(true), Base::start_array(n); }
+  bool end_object() { return frames_.pop_back(), Base::end_object(); }
+  bool end_array() { return frames_.pop_back(), Base::end_array(); }
+  bool key(string_t& k) {
+    // An object has a few dozen fields at most: a list beats a tree.
+    std::vector<std::string>& keys = frames_.back().keys;
+    const bool twice = std::find(keys.begin(), keys.end(), k) != keys.end();
+    keys.push_back(k);  // the place names the last key of each object
+    if (twice) bad(place(), "given twice");
+    return Base::key(k);
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    long index;
+    std::vector<std::string> keys;
+  };
+  void element() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  }
+  void open(bool array) {
+    element();
+    frames_.push_back({array, -1, {}});
+  }
+  std::string place() const {
+    std::string at;
+    for (const Frame& f : frames_) {
+      if (f.array) at += "[" + std::to_string(f.index) + "]";
+      else if (!f.keys.empty()) at += (at.empty() ? "" : ".") + f.keys.back();
+    }
+    return at;
+  }
+  std::vector<Frame> frames_;
+};
+
 In parse(std::string_view input) {
   if (input.size() > kLargestFile)
     throw Bad{"the file is larger than 16 MiB: no job is that large"};
   try {
-    return In::parse(input.begin(), input.end());
+    In root;
+    WithoutDuplicateKeys builder(root);
+    In::sax_parse(input.begin(), input.end(), &builder);
+    return root;
   } catch (const In::parse_error& e) {
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
