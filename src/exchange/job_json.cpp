@@ -274,7 +274,7 @@ class WithoutDuplicateKeys : public nlohmann::detail::json_sax_dom_parser<In> {
   using Base = nlohmann::detail::json_sax_dom_parser<In>;
 
  public:
-  explicit WithoutDuplicateKeys(In& root) : Base(root, true) {}
+  explicit WithoutDuplicateKeys(In& tree) : Base(tree, true) {}
 
   bool null() { return element(), Base::null(); }
   bool boolean(bool v) { return element(), Base::boolean(v); }
