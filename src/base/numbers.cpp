@@ -142,6 +142,10 @@ std::optional<int> whole_in_range(const std::string& text, int low, int high) {
 std::string shortest_digits(float value) {
   if (!std::isfinite(value)) return "0";
   if (value == 0.0f) return "0";
+  // A whole number below 10^7 is its own shortest form (the floats about it
+  // lie at most 1 apart), and most values typed are whole.
+  if (std::fabs(value) < 1e7f && value == std::trunc(value))
+    return std::to_string(static_cast<long>(value));
   // The shortest form that reads back as the same float; when that needs
   // more than 7 significant digits, the value rounded to 7. Built in place:
   // the screens ask for it for every value they show.

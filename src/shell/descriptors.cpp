@@ -8,26 +8,39 @@ namespace qavo::shell {
 
 namespace {
 
-std::string slice(const std::string& text, std::size_t from, std::size_t count) {
-  if (from >= text.size()) return "";
-  return text.substr(from, count);
+// The number in count characters of text from position from, as val() reads
+// them. The lists are read at every field: blanks and digits alone (nearly
+// every entry) are read here, anything else by val().
+float entry_value(const std::string& text, std::size_t from, std::size_t count) {
+  if (from >= text.size()) return 0;
+  const std::size_t to = std::min(text.size(), from + count);
+  int value = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+    } else if (c != ' ') {
+      return base::val(text.substr(from, count));
+    }
+  }
+  return static_cast<float>(value);
 }
 
 }  // namespace
 
 int list_entry(const std::string& list, int n) {
   if (n < 1) return 0;
-  return static_cast<int>(base::val(slice(list, static_cast<std::size_t>(3 * n - 3), 2)));
+  return static_cast<int>(entry_value(list, static_cast<std::size_t>(3 * n - 3), 2));
 }
 
 float range_min(const std::string& ranges, int n) {
   if (n < 1) return 0;
-  return base::val(slice(ranges, static_cast<std::size_t>(10 * n - 10), 4));
+  return entry_value(ranges, static_cast<std::size_t>(10 * n - 10), 4);
 }
 
 float range_max(const std::string& ranges, int n) {
   if (n < 1) return 0;
-  return base::val(slice(ranges, static_cast<std::size_t>(10 * n - 5), 4));
+  return entry_value(ranges, static_cast<std::size_t>(10 * n - 5), 4);
 }
 
 int range_count(const std::string& ranges) { return static_cast<int>((ranges.size() + 1) / 10); }

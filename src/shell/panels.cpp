@@ -1,5 +1,7 @@
 #include "shell/panels.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -190,31 +192,76 @@ bool has_f7(const std::string& key_set) {
          static_cast<std::uint8_t>(key_set[kKeyF7 - 1]) == platform::scan::F7;
 }
 
-void show_key_legend(SharedContext& ctx, int SizingMethod) {
-  const std::string& set = ctx.KeySet;
+namespace {
+
+// The legend fills columns 8-79 of row 25 and nothing else, and it follows
+// from these alone; every field redraws it, so each legend drawn is kept.
+constexpr int kLegendRow = 25, kLegendCol = 8, kLegendCells = 72;
+
+struct LegendKey {
+  int method = 0;  // the sizing method of a full set, else 0
+  bool f2 = false, f7 = false;
+  std::uint8_t normal = 0, prompt = 0, method_attr = 0, highlight = 0;
+  bool operator==(const LegendKey&) const = default;
+};
+
+struct LegendCells {
+  LegendKey key;
+  std::array<platform::Cell, kLegendCells> cells;
+};
+
+void draw_key_legend(SharedContext& ctx, const LegendKey& key) {
   // Columns 8-79 are blanked first, so nothing of an earlier legend stays
   // between the labels; this also removes the F2 legend, drawn again below
   // when it is on.
-  print_attr(ctx, 25, 8, std::string(72, ' '), ctx.AttrNormal);
+  print_attr(ctx, kLegendRow, kLegendCol, std::string(kLegendCells, ' '), key.normal);
+  if (key.method > 0) {
+    print_attr(ctx, 25, 18, "To Change:-", key.prompt);
+    print_attr(ctx, 25, 30, "F3=           F4=      F5=          F6=", key.prompt);
+    print_attr(ctx, 25, 33, "Des Method", key.method_attr);
+    print_attr(ctx, 25, 47, "Shape", key.highlight);
+    print_attr(ctx, 25, 56, "Roughness", key.highlight);
+    print_attr(ctx, 25, 69, mid("DesVelocityDesFricRateDesPresDrop", 11 * key.method - 10, 11),
+               key.highlight);
+  }
+  if (key.f2) {
+    print_attr(ctx, 25, 9, "F2=", key.normal);
+    print_attr(ctx, 25, 12, "Ftgs", key.highlight);
+  } else if (key.f7) {
+    // F2's place is free while F2 is off.
+    print_attr(ctx, 25, 9, "F7=", key.normal);
+    print_attr(ctx, 25, 12, "Calcs", key.highlight);
+  }
+}
+
+}  // namespace
+
+void show_key_legend(SharedContext& ctx, int SizingMethod) {
+  const std::string& set = ctx.KeySet;
   // A set that adds F7 to the full one keeps its legend.
   const bool full = set.size() >= ctx.KeySetFull.size() &&
                     set.compare(0, ctx.KeySetFull.size(), ctx.KeySetFull) == 0;
-  if (full && SizingMethod > 0) {
-    print_attr(ctx, 25, 18, "To Change:-", ctx.AttrPrompt);
-    print_attr(ctx, 25, 30, "F3=           F4=      F5=          F6=", ctx.AttrPrompt);
-    print_attr(ctx, 25, 33, "Des Method", attribute_of(ctx.HighlightFg, ctx.PromptBg));
-    print_attr(ctx, 25, 47, "Shape", ctx.AttrHighlight);
-    print_attr(ctx, 25, 56, "Roughness", ctx.AttrHighlight);
-    print_attr(ctx, 25, 69, mid("DesVelocityDesFricRateDesPresDrop", 11 * SizingMethod - 10, 11),
-               ctx.AttrHighlight);
+  LegendKey key;
+  key.method = full && SizingMethod > 0 ? SizingMethod : 0;
+  key.f2 = set.size() >= 7 && set[6] == '<';
+  key.f7 = !key.f2 && has_f7(set);
+  key.normal = ctx.AttrNormal;
+  key.prompt = ctx.AttrPrompt;
+  key.method_attr = attribute_of(ctx.HighlightFg, ctx.PromptBg);
+  key.highlight = ctx.AttrHighlight;
+  platform::Cell* row = &ctx.screen().at(kLegendRow, kLegendCol);
+  static std::vector<LegendCells> drawn;
+  for (const LegendCells& legend : drawn) {
+    if (legend.key == key) {
+      std::copy(legend.cells.begin(), legend.cells.end(), row);
+      return;
+    }
   }
-  if (set.size() >= 7 && set[6] == '<') {
-    print_attr(ctx, 25, 9, "F2=", ctx.AttrNormal);
-    print_attr(ctx, 25, 12, "Ftgs", ctx.AttrHighlight);
-  } else if (has_f7(set)) {
-    // F2's place is free while F2 is off.
-    print_attr(ctx, 25, 9, "F7=", ctx.AttrNormal);
-    print_attr(ctx, 25, 12, "Calcs", ctx.AttrHighlight);
+  draw_key_legend(ctx, key);
+  if (drawn.size() < 16) {
+    LegendCells legend{key, {}};
+    std::copy(row, row + kLegendCells, legend.cells.begin());
+    drawn.push_back(legend);
   }
 }
 

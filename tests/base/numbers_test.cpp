@@ -113,6 +113,14 @@ TEST(NumberText, AsTheStepByStepReferenceOverEveryKindOfFloat) {
     values.push_back(static_cast<float>(k) / 100.0f);
     values.push_back(static_cast<float>(k) / 1000.0f);
   }
+  // Whole numbers, which are written without the shortest search, up to
+  // where the search takes over (10^7) and past it, either sign.
+  for (int k = 9990000; k <= 10010000; ++k) {
+    values.push_back(static_cast<float>(k));
+    values.push_back(-static_cast<float>(k));
+  }
+  std::uniform_int_distribution<int> whole(-9999999, 9999999);
+  for (int i = 0; i < 100000; ++i) values.push_back(static_cast<float>(whole(random)));
   int mismatches = 0;
   for (const float x : values) {
     const std::string built = shortest_digits(x);

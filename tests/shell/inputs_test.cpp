@@ -442,6 +442,21 @@ TEST(Forms, DescriptorEntries) {
   EXPECT_FLOAT_EQ(range_min(ranges, 2), 1.0f);
   EXPECT_FLOAT_EQ(range_max(ranges, 1), 0.0f);
   EXPECT_FLOAT_EQ(range_max(ranges, 7), 6.0f);
+  // Entries of digits and blanks are read without val(); every other entry
+  // (a point, a sign, an exponent, a tab) as val() reads it.
+  const char* entries[] = {"  ",  " 0", "07", "99",  "1 ", " 1", "  12", "9999", " 1 2", "1e3",
+                           " .5", "-3", "+4", "\t7", "2/", "/2", " 2e",  "1.25", "-.5 ", "x1"};
+  for (const char* entry : entries) {
+    const std::string e = entry;
+    const std::string list = "xx/" + e.substr(0, 2) + "/";
+    EXPECT_EQ(list_entry(list, 2), static_cast<int>(base::val(e.substr(0, 2)))) << e;
+    const std::string range =
+        "    ,    /" + (e + "    ").substr(0, 4) + "," + (e + "    ").substr(0, 4);
+    EXPECT_FLOAT_EQ(range_min(range, 2), base::val((e + "    ").substr(0, 4))) << e;
+    EXPECT_FLOAT_EQ(range_max(range, 2), base::val((e + "    ").substr(0, 4))) << e;
+  }
+  EXPECT_EQ(list_entry(" 5", 2), 0) << "past the list's end";
+  EXPECT_EQ(list_entry(" 5/ 6", 2), 6) << "the last entry, without its slash";
   EXPECT_TRUE(in_no_blank_list(" 1/ 2/ 3/ 4/  / 6/ 7", 6));
   EXPECT_FALSE(in_no_blank_list(" 1/ 2/ 3/ 4/  / 6/ 7", 5));
   EXPECT_TRUE(in_no_blank_list("11", 11));

@@ -233,5 +233,56 @@ TEST(KeyLegend, ShowsTheKeysThatAct) {
   }
 }
 
+TEST(KeyLegend, KeptLegendsFollowTheKeysMethodAndColours) {
+  // Each legend drawn is kept and copied back: what it shows must still
+  // follow every input, in either colour scheme and in any order.
+  struct Case {
+    int set;  // 0 full, 1 F2 on, 2 full with F7, 3 no change
+    int method;
+    const char* at_9;   // columns 9-20
+    const char* at_69;  // columns 69-79
+  };
+  const Case cases[] = {
+      {0, 1, "         To ", "DesVelocity"}, {0, 3, "         To ", "DesPresDrop"},
+      {1, 2, "F2=Ftgs     ", "           "}, {0, 2, "         To ", "DesFricRate"},
+      {2, 2, "F7=Calcs To ", "DesFricRate"}, {3, 1, "            ", "           "},
+      {0, 0, "            ", "           "},
+  };
+  ScriptedMachine m;
+  SharedContext& ctx = *m.ctx;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const bool colour : {true, false}) {
+      set_colour_scheme(ctx, colour);
+      const std::uint8_t method_attr = attribute_of(ctx.HighlightFg, ctx.PromptBg);
+      for (const Case& c : cases) {
+        const std::string name = "set " + std::to_string(c.set) + ", method " +
+                                 std::to_string(c.method) + (colour ? ", colour" : ", mono");
+        print_attr(ctx, 25, 1, std::string(80, 'x'), ctx.AttrInput);
+        std::string set = ctx.KeySetFull;
+        if (c.set == 1) set[6] = '<';
+        if (c.set == 2) set = with_f7(set);
+        if (c.set == 3) set = ctx.KeySetNoChange;
+        use_key_set(ctx, set, c.method);
+        const platform::Screen& s = ctx.screen();
+        EXPECT_EQ(text_at(s, 25, 9, 12), c.at_9) << name;
+        EXPECT_EQ(text_at(s, 25, 69, 11), c.at_69) << name;
+        EXPECT_EQ(s.at(25, 8), (platform::Cell{' ', ctx.AttrNormal})) << name;
+        EXPECT_EQ(s.at(25, 80).ch, 'x') << name << ": the legend ends at column 79";
+        EXPECT_EQ(s.at(25, 9).attr, ctx.AttrNormal) << name;
+        if (c.set == 1 || c.set == 2) {
+          EXPECT_EQ(s.at(25, 12).attr, ctx.AttrHighlight) << name;
+        }
+        if ((c.set == 0 || c.set == 2) && c.method > 0) {
+          EXPECT_EQ(s.at(25, 18).attr, ctx.AttrPrompt) << name;
+          EXPECT_EQ(s.at(25, 33).attr, method_attr) << name;
+          EXPECT_EQ(s.at(25, 69).attr, ctx.AttrHighlight) << name;
+        } else {
+          EXPECT_EQ(s.at(25, 33), (platform::Cell{' ', ctx.AttrNormal})) << name;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qavo::shell
