@@ -28,6 +28,8 @@ constexpr std::array<NamedKey, 24> kNamedKeys = {{
     {"f7", Key::ext(scan::F7)},        {"f8", Key::ext(scan::F8)},
     {"f9", Key::ext(scan::F9)},        {"f10", Key::ext(scan::F10)},
 }};
+static_assert(std::all_of(kNamedKeys.begin(), kNamedKeys.end(),
+                          [](const NamedKey& k) { return k.name.size() <= 8; }));
 
 std::string position_text(const std::string& text, std::size_t offset) {
   std::size_t line = 1, column = 1;
@@ -46,6 +48,7 @@ std::string position_text(const std::string& text, std::size_t offset) {
 
 ScriptParse parse_key_script(const std::string& text) {
   ScriptParse result;
+  result.items.reserve(text.size() / 4);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\n' || c == '\r') continue;
@@ -58,21 +61,25 @@ ScriptParse parse_key_script(const std::string& text) {
       ++i;
       continue;
     }
-    const std::size_t close = text.find('}', i + 1);
-    // Only a line end before the closing brace matters; looking no further
-    // keeps long one-line scripts linear.
-    const bool line_ends_first =
-        close != std::string::npos &&
-        std::string_view(text).substr(i + 1, close - i - 1).find_first_of("\r\n") !=
-            std::string_view::npos;
-    if (close == std::string::npos || line_ends_first) {
+    // The name up to the closing brace, in lower case; a line end first
+    // leaves the brace unclosed. Looking no further keeps long one-line
+    // scripts linear. No name is longer than kLongestName: a longer one is
+    // read only as far as to tell it is none of them.
+    constexpr std::size_t kLongestName = 8;
+    char lower[kLongestName + 1];
+    std::size_t length = 0, close = i + 1;
+    for (; close < text.size(); ++close) {
+      const char ch = text[close];
+      if (ch == '}' || ch == '\n' || ch == '\r') break;
+      if (length <= kLongestName)
+        lower[length++] = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    if (close == text.size() || text[close] != '}') {
       result.items.clear();
       result.error = "unclosed brace at " + position_text(text, i);
       return result;
     }
-    std::string name = text.substr(i + 1, close - i - 1);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    const std::string_view name(lower, length);
     if (name == "snap") {
       result.items.push_back({true, Key{}});
     } else {

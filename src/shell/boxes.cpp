@@ -16,7 +16,8 @@ struct BoxLayout {
 BoxLayout layout(Box box) {
   switch (box) {
     case Box::kFirstLevel:
-      return {Rect{8, 20, 22, 74}, 8, 22, 20, 55, 2, 0};
+      // Only the inside is blanked: the frame drawn next covers the border.
+      return {Rect{8, 20, 22, 74}, 9, 21, 21, 53, 2, 0};
     case Box::kSecondLevelA:
       return {Rect{6, 40, 21, 77}, 7, 19, 41, 36, 3, 1};
     case Box::kSecondLevelB:

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,30 +129,109 @@ std::vector<PanelText> status_panel_texts(const StatusValues& v, std::uint8_t no
 
 }  // namespace
 
+namespace {
+
+// The cells the Current Status panel writes: row 20 from column 2, row 21
+// from column 4 and the cleared rows 22-23 from column 2, all up to column 79.
+constexpr int kStatusTop = 20, kStatusBottom = 23, kStatusLastCol = 79;
+constexpr int status_first_col(int row) { return row == 21 ? 4 : 2; }
+
+// Whether every text stays inside those cells: only then do the cells alone
+// make the panel again.
+bool inside_status_cells(const std::vector<PanelText>& texts) {
+  return std::all_of(texts.begin(), texts.end(), [](const PanelText& t) {
+    return t.row >= kStatusTop && t.row <= kStatusBottom && t.col >= status_first_col(t.row) &&
+           t.col + static_cast<int>(t.text.size()) - 1 <= kStatusLastCol;
+  });
+}
+
+}  // namespace
+
 void show_status_panel(SharedContext& ctx, const StatusValues& v) {
   if (v.DuctShape == 0 || v.SizingMethod == 0) return;
   // Entry shows the panel again after every screen, mostly with the values
-  // it already shows: their texts are made once for those values.
+  // it already shows: their texts are made once for those values, and the
+  // cells they make are copied back whole.
   static StatusValues shown;
   static std::uint8_t shown_normal = 0, shown_highlight = 0;
   static std::vector<PanelText> texts;
+  static bool cells_kept = false;
+  static std::array<platform::Cell, (kStatusBottom - kStatusTop + 1) * platform::kScreenCols> cells;
   if (texts.empty() || !same_values(v, shown) || ctx.AttrNormal != shown_normal ||
       ctx.AttrHighlight != shown_highlight) {
     texts = status_panel_texts(v, ctx.AttrNormal, ctx.AttrHighlight);
     shown = v;
     shown_normal = ctx.AttrNormal;
     shown_highlight = ctx.AttrHighlight;
+    cells_kept = false;
+  }
+  platform::Screen& screen = ctx.screen();
+  auto row_cells = [](int row) {
+    return static_cast<std::size_t>((row - kStatusTop) * platform::kScreenCols);
+  };
+  if (cells_kept) {
+    for (int row = kStatusTop; row <= kStatusBottom; ++row) {
+      const int first = status_first_col(row);
+      std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(row_cells(row) + first - 1),
+                  kStatusLastCol - first + 1, &screen.at(row, first));
+    }
+    ctx.Attr = ctx.AttrNormal;
+    return;
   }
   ctx.Attr = ctx.AttrNormal;
   clear_area(ctx, 22, 23, 2, 78);
   for (const PanelText& t : texts) print_attr(ctx, t.row, t.col, t.text, t.attr);
   ctx.Attr = ctx.AttrNormal;
+  if (inside_status_cells(texts)) {
+    std::copy_n(&screen.at(kStatusTop, 1), cells.size(), cells.begin());
+    cells_kept = true;
+  }
 }
+
+namespace {
+
+// The framed panel: rows 13-21, columns 48-79.
+constexpr int kFittingsTop = 13, kFittingsBottom = 21, kFittingsLeft = 48, kFittingsRight = 79;
+constexpr int kFittingsCols = kFittingsRight - kFittingsLeft + 1;
+
+bool same_bits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool same_slots(const std::array<FittingPanelSlot, 7>& a,
+                const std::array<FittingPanelSlot, 7>& b) {
+  for (std::size_t i = 1; i < a.size(); ++i)
+    if (a[i].FittingGroup != b[i].FittingGroup || a[i].FittingNumber != b[i].FittingNumber ||
+        !same_bits(a[i].CMain, b[i].CMain) || !same_bits(a[i].CBranch, b[i].CBranch))
+      return false;
+  return true;
+}
+
+struct FittingsPanelCells {
+  std::array<FittingPanelSlot, 7> slots;
+  std::uint8_t normal = 0, highlight = 0;
+  std::array<platform::Cell, (kFittingsBottom - kFittingsTop + 1) * kFittingsCols> cells;
+};
+
+}  // namespace
 
 void show_fittings_panel(SharedContext& ctx, const std::array<FittingPanelSlot, 7>& slots) {
   ctx.Attr = ctx.AttrNormal;
+  platform::Screen& screen = ctx.screen();
+  // Entry shows the panel after every section, mostly with the fittings it
+  // shows already: a panel whose texts stay inside its frame is kept as the
+  // cells it made and copied back.
+  static std::optional<FittingsPanelCells> kept;
+  if (kept && kept->normal == ctx.AttrNormal && kept->highlight == ctx.AttrHighlight &&
+      same_slots(kept->slots, slots)) {
+    for (int row = kFittingsTop; row <= kFittingsBottom; ++row)
+      std::copy_n(kept->cells.begin() + (row - kFittingsTop) * kFittingsCols, kFittingsCols,
+                  &screen.at(row, kFittingsLeft));
+    return;
+  }
+  bool inside = true;
   clear_area(ctx, 13, 21, 48, 32);
-  draw_frame(ctx.screen(), Rect{13, 48, 21, 79}, 1, ctx.AttrNormal);
+  draw_frame(screen, Rect{13, 48, 21, 79}, 1, ctx.AttrNormal);
   print_attr(ctx, 14, 57, "ASHRAE Fittings", ctx.AttrNormal);
   for (int i = 1; i <= 6; ++i) {
     const FittingPanelSlot& slot = slots[static_cast<std::size_t>(i)];
@@ -159,8 +240,9 @@ void show_fittings_panel(SharedContext& ctx, const std::array<FittingPanelSlot, 
     auto put = [&](const std::string& text, std::uint8_t attr) {
       print_attr(ctx, row, col, text, attr);
       col += static_cast<int>(text.size());
+      if (col > kFittingsRight) inside = false;
     };
-    put(base::fill_template("#.", {static_cast<float>(i)}), ctx.AttrNormal);
+    put(std::to_string(i) + ".", ctx.AttrNormal);
     const float number =
         static_cast<float>(slot.FittingGroup) + static_cast<float>(slot.FittingNumber) / 100.0f;
     if (slot.FittingGroup == 6) {
@@ -179,6 +261,14 @@ void show_fittings_panel(SharedContext& ctx, const std::array<FittingPanelSlot, 
       put("         not used", ctx.AttrNormal);
     }
   }
+  if (!inside) {
+    kept.reset();
+    return;
+  }
+  kept = FittingsPanelCells{slots, ctx.AttrNormal, ctx.AttrHighlight, {}};
+  for (int row = kFittingsTop; row <= kFittingsBottom; ++row)
+    std::copy_n(&screen.at(row, kFittingsLeft), kFittingsCols,
+                kept->cells.begin() + (row - kFittingsTop) * kFittingsCols);
 }
 
 std::string with_f7(const std::string& key_set) {

@@ -29,14 +29,16 @@ bool on_screen(int row, int col) {
 static_assert(sizeof(platform::Cell) == 2 && offsetof(platform::Cell, ch) == 0 &&
               offsetof(platform::Cell, attr) == 1 && std::is_trivially_copyable_v<platform::Cell>);
 
-// The columns of row `row` of the rectangle that are on the screen, as the
-// offset of the first from rect.left and their count (0 when none).
-std::pair<int, int> on_screen_part(const Rect& rect, int row) {
-  if (row < 1 || row > platform::kScreenRows) return {0, 0};
+// The columns of the rectangle that are on the screen, as the offset of the
+// first from rect.left and their count (0 when none); a row off the screen
+// has none.
+std::pair<int, int> on_screen_columns(const Rect& rect) {
   const int first = std::max(rect.left, 1);
   const int last = std::min(rect.right, platform::kScreenCols);
   return {first - rect.left, std::max(0, last - first + 1)};
 }
+
+bool row_on_screen(int row) { return row >= 1 && row <= platform::kScreenRows; }
 
 void put(platform::Screen& screen, int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (on_screen(row, col)) screen.at(row, col) = platform::Cell{ch, attr};
@@ -47,9 +49,12 @@ void put(platform::Screen& screen, int row, int col, std::uint8_t ch, std::uint8
 void draw_frame(platform::Screen& screen, const Rect& r, int style, std::uint8_t attr) {
   if (style == 0) return;
   const FrameChars& f = style == 1 ? kSingle : kDouble;
-  for (int col = r.left + 1; col < r.right; ++col) {
-    put(screen, r.top, col, f.horizontal, attr);
-    put(screen, r.bottom, col, f.horizontal, attr);
+  // The top and bottom lines as runs of cells, cut at the screen's edges.
+  const int first = std::max(r.left + 1, 1), last = std::min(r.right - 1, platform::kScreenCols);
+  if (first <= last) {
+    for (const int row : {r.top, r.bottom})
+      if (row >= 1 && row <= platform::kScreenRows)
+        std::fill_n(&screen.at(row, first), last - first + 1, platform::Cell{f.horizontal, attr});
   }
   for (int row = r.top + 1; row < r.bottom; ++row) {
     put(screen, row, r.left, f.vertical, attr);
@@ -124,8 +129,9 @@ int WindowStore::save(platform::Screen& screen, const Rect& rect, int slot, int 
   // Off the screen a cell is stored as a blank in the normal attribute.
   const auto row_bytes = static_cast<std::size_t>(rect.cols()) * 2;
   std::uint8_t* at = &area_[static_cast<std::size_t>(entry.position - 1)];
+  const auto [skip, columns] = on_screen_columns(rect);
   for (int row = rect.top; row <= rect.bottom; ++row, at += row_bytes) {
-    const auto [skip, count] = on_screen_part(rect, row);
+    const int count = row_on_screen(row) ? columns : 0;
     if (count < rect.cols()) {
       for (std::size_t k = 0; k < row_bytes; k += 2) {
         at[k] = ' ';
@@ -149,8 +155,9 @@ int WindowStore::restore(platform::Screen& screen, const Rect& rect, int slot) {
   if (n > entry.length || entry.position == 0) return kWindowSlotTooSmall;
   const auto row_bytes = static_cast<std::size_t>(rect.cols()) * 2;
   const std::uint8_t* at = &area_[static_cast<std::size_t>(entry.position - 1)];
+  const auto [skip, columns] = on_screen_columns(rect);
   for (int row = rect.top; row <= rect.bottom; ++row, at += row_bytes) {
-    const auto [skip, count] = on_screen_part(rect, row);
+    const int count = row_on_screen(row) ? columns : 0;
     if (count > 0)
       std::memcpy(&screen.at(row, rect.left + skip), at + 2 * skip,
                   static_cast<std::size_t>(count) * 2);

@@ -25,6 +25,8 @@ TEST(KeyScript, CharactersNamedKeysAndBraces) {
   EXPECT_EQ(keys_of("{enter}{ESC}{Tab}{bs}"),
             (std::vector<Key>{Key::character(13), Key::character(27), Key::character(9),
                               Key::character(8)}));
+  EXPECT_EQ(keys_of("{ENTER}{eNtEr}{PGDN}{F10}"),
+            (std::vector<Key>{Key::character(13), Key::character(13), Key::ext(81), Key::ext(68)}));
   EXPECT_EQ(keys_of("{F1}{f10}{Up}{Down}{Left}{Right}{Del}{Ins}{Home}{End}{PgUp}{PgDn}"),
             (std::vector<Key>{Key::ext(59), Key::ext(68), Key::ext(72), Key::ext(80), Key::ext(75),
                               Key::ext(77), Key::ext(83), Key::ext(82), Key::ext(71), Key::ext(79),
@@ -41,7 +43,15 @@ TEST(KeyScript, ErrorsNameThePositionAndRunNothing) {
            {"ab{F11}", "unknown key name {F11} at line 1, column 3"},
            {"\n\n  {Enter", "unclosed brace at line 3, column 3"},
            {"{Ent\ner}", "unclosed brace at line 1, column 1"},
-           {"{}", "unknown key name {} at line 1, column 1"}}) {
+           {"{}", "unknown key name {} at line 1, column 1"},
+           // Names that start as a known one, or run long, are still none.
+           {"{entera}", "unknown key name {entera} at line 1, column 1"},
+           {"{EnterEnter}", "unknown key name {EnterEnter} at line 1, column 1"},
+           {"x{snapshot}", "unknown key name {snapshot} at line 1, column 2"},
+           {"{f1 }", "unknown key name {f1 } at line 1, column 1"},
+           {"{" + std::string(300, 'e') + "}",
+            "unknown key name {" + std::string(300, 'e') + "} at line 1, column 1"},
+           {"{" + std::string(300, 'e') + "\r}", "unclosed brace at line 1, column 1"}}) {
     const ScriptParse parsed = parse_key_script(script);
     EXPECT_EQ(parsed.error, error);
     EXPECT_TRUE(parsed.items.empty());

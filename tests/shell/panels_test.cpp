@@ -142,6 +142,51 @@ TEST(FittingsPanel, SlotsByGroup) {
   EXPECT_EQ(s.at(15, 58).attr, m.ctx->AttrHighlight);
 }
 
+// The panel drawn again over a box that covered it, after other slots, a
+// changed coefficient or other colours: as a first drawing of them shows it.
+TEST(FittingsPanel, DrawnAgainAsAFirstDrawing) {
+  using Slots = std::array<FittingPanelSlot, 7>;
+  const auto drawn_once = [](const Slots& slots, std::uint8_t highlight) {
+    ScriptedMachine fresh;
+    fresh.ctx->AttrHighlight = highlight;
+    Slots other{};
+    other[1] = {1, 1, 0.125f, 0};  // other slots first: nothing of an earlier drawing is reused
+    show_fittings_panel(*fresh.ctx, other);
+    show_fittings_panel(*fresh.ctx, slots);
+    return fresh.ctx->screen().dump_text() + fresh.ctx->screen().dump_attrs();
+  };
+  Slots a{};
+  a[1] = {6, 4, 0.25f, 1.2f};
+  a[3] = {3, 2, 0.5f, 0};
+  Slots b = a;
+  b[3].CMain = 0.51f;
+  Slots c = a;
+  c[6] = {4, 1, 0.3f, 0};
+  Slots wide = a;  // a group past 9 runs past the frame: drawn every time
+  wide[2] = {12, 1, 0.3f, 0};
+  ScriptedMachine m;
+  SharedContext& ctx = *m.ctx;
+  const std::uint8_t highlight = ctx.AttrHighlight;
+  const std::uint8_t other = static_cast<std::uint8_t>(highlight ^ 0x08);
+  const struct {
+    Slots slots;
+    std::uint8_t highlight;
+  } draws[] = {{a, highlight},    {a, highlight},   {b, highlight}, {a, highlight},
+               {a, other},        {a, other},       {c, other},     {a, other},
+               {wide, highlight}, {wide, highlight}};
+  for (const auto& d : draws) {
+    for (int row = 13; row <= 21; ++row)
+      print_attr(ctx, row, 48, std::string(32, 'X'), ctx.AttrInput);
+    // The wide slot's row runs on to column 80.
+    if (d.slots[2].FittingGroup == 12) print_attr(ctx, 16, 80, "X", ctx.AttrInput);
+    ctx.AttrHighlight = d.highlight;
+    show_fittings_panel(ctx, d.slots);
+    EXPECT_EQ(ctx.screen().dump_text() + ctx.screen().dump_attrs(),
+              drawn_once(d.slots, d.highlight))
+        << d.slots[2].FittingGroup << " " << d.slots[3].CMain << " " << int(d.highlight);
+  }
+}
+
 TEST(FittingsPanel, CoefficientsOutsideTheFieldKeepInsideTheFrame) {
   // Converging junctions have negative coefficients and some fittings reach
   // 100 and more: no zero before the point, fewer decimals, then nines with

@@ -113,5 +113,39 @@ TEST(WindowStore, FramesOfEachStyle) {
   EXPECT_EQ(screen.at(20, 20).ch, ' ');
 }
 
+TEST(WindowStore, FramesCutAtTheScreensEdgesAsCellByCell) {
+  // The frame's lines are drawn as runs of cells: the reference puts each
+  // cell of the border alone, in the same order, dropping those off the screen.
+  auto by_cells = [](Screen& screen, const Rect& r, std::uint8_t attr) {
+    auto put = [&](int row, int col, std::uint8_t ch) {
+      if (row >= 1 && row <= 25 && col >= 1 && col <= 80) screen.at(row, col) = {ch, attr};
+    };
+    for (int col = r.left + 1; col < r.right; ++col) {
+      put(r.top, col, 196);
+      put(r.bottom, col, 196);
+    }
+    for (int row = r.top + 1; row < r.bottom; ++row) {
+      put(row, r.left, 179);
+      put(row, r.right, 179);
+    }
+    put(r.top, r.left, 218);
+    put(r.top, r.right, 191);
+    put(r.bottom, r.left, 192);
+    put(r.bottom, r.right, 217);
+  };
+  const Rect rects[] = {{8, 20, 22, 74}, {1, 1, 25, 80},  {-3, -5, 4, 6},  {20, 70, 30, 95},
+                        {0, 0, 26, 81},  {5, 5, 5, 40},   {3, 9, 17, 9},   {12, 30, 12, 30},
+                        {2, 79, 6, 80},  {26, 1, 30, 80}, {1, 81, 25, 90}, {4, 10, 9, 11}};
+  for (const Rect& r : rects) {
+    Screen drawn, reference;
+    draw_frame(drawn, r, 1, 0x1E);
+    by_cells(reference, r, 0x1E);
+    EXPECT_EQ(drawn.dump_text(), reference.dump_text())
+        << r.top << "," << r.left << "," << r.bottom << "," << r.right;
+    EXPECT_EQ(drawn.dump_attrs(), reference.dump_attrs())
+        << r.top << "," << r.left << "," << r.bottom << "," << r.right;
+  }
+}
+
 }  // namespace
 }  // namespace qavo::shell

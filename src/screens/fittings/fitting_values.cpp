@@ -27,11 +27,19 @@ bool can_have_screen(int group, int number) {
   return false;
 }
 
+// Each entry right-justified in two characters (cut to two), "/" between.
 std::string three_char_list(const std::vector<int>& entries) {
   std::string list;
+  list.reserve(3 * entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) list += '/';
-    list += base::right_justify(std::to_string(entries[i]), 2);
+    const int n = entries[i];
+    if (n >= 0 && n <= 99) {
+      list += n < 10 ? ' ' : static_cast<char>('0' + n / 10);
+      list += static_cast<char>('0' + n % 10);
+    } else {
+      list += base::right_justify(std::to_string(n), 2);
+    }
   }
   return list;
 }
