@@ -42,63 +42,65 @@ std::optional<TableHeader> parse_header(const FittingsData& data, int record) {
   return h;
 }
 
-// The records of a breakpoint list or of a row of values: one for up to 12
-// numbers, two for more.
-int records_of(int count) { return count > 12 ? 2 : 1; }
-
 // No loss coefficient is beyond this: the largest a table holds is a whole
 // velocity pressure of a transition's small end re-referred to its large end
 // across the largest area ratio the tables reach, 100, so 100 squared (the
 // expansions hold up to 8900).
 constexpr float kLargestTableValue = 10000.0f;
 
-// Why the table whose header is at `record` cannot be trusted, "" when its
-// lists and values are all there and sound: breakpoints must not go back, and
-// every value must be a number within a loss coefficient's range. A header
-// that is no header is found when the table is used.
-std::string table_problem(const FittingsData& data, int table, int record) {
-  const TableHeader* h = data.table_header(record);
-  if (h == nullptr) return "";
-  const std::string name = " table " + std::to_string(table);
-  int at = record + 1;
-  const std::array<int, 3> counts = {h->Axis1Count, h->Axis2Count, h->Axis3Count};
-  for (int axis = 0; axis <= h->ExtraAxes; ++axis) {
-    const int n = counts[static_cast<std::size_t>(axis)];
-    const float* b = data.singles_from(at, at + records_of(n) - 1);
-    if (b == nullptr) return name + " is cut short";
-    for (int j = 0; j < n; ++j)
+// Why table s cannot be trusted, "" when its lists and values are all there
+// and sound: breakpoints must not go back, and every value must be a number
+// within a loss coefficient's range. A header that is no header is found when
+// the table is used.
+std::string table_problem(const FittingsData& data, int s, const TableLayout& t) {
+  const std::string name = " table " + std::to_string(s);
+  const TableHeader& h = t.header;
+  const std::array<int, 3> counts = {h.Axis1Count, h.Axis2Count, h.Axis3Count};
+  for (int axis = 0; axis <= h.ExtraAxes; ++axis) {
+    const int list = t.lists[static_cast<std::size_t>(axis)];
+    if (list < 0) return name + " is cut short";
+    const float* b = data.singles_at(list);
+    for (int j = 0; j < counts[static_cast<std::size_t>(axis)]; ++j)
       if (!std::isfinite(b[j]) || (j > 0 && !(b[j - 1] <= b[j])))
         return name + " breakpoints not rising";
-    at += records_of(n);
   }
   // One parameter: one row; two: a row for each breakpoint of the second;
   // three: a record for each pair of the second and third.
-  const int rows = h->ExtraAxes == 0   ? 1
-                   : h->ExtraAxes == 1 ? h->Axis2Count
-                                       : h->Axis2Count * h->Axis3Count;
-  const int row_records = records_of(h->Axis1Count);
-  for (int row = 0; row < rows; ++row, at += row_records) {
-    const float* v = data.singles_from(at, at + row_records - 1);
-    if (v == nullptr) return name + " is cut short";
-    for (int i = 0; i < h->Axis1Count; ++i)
+  const int rows = h.ExtraAxes == 0   ? 1
+                   : h.ExtraAxes == 1 ? h.Axis2Count
+                                      : h.Axis2Count * h.Axis3Count;
+  const int row_records = FittingsData::records_of(h.Axis1Count);
+  for (int row = 0; row < rows; ++row) {
+    if ((row + 1) * row_records > t.row_records) return name + " is cut short";
+    const float* v = data.singles_at(t.rows + row * row_records * FittingsData::kSingles);
+    for (int i = 0; i < h.Axis1Count; ++i)
       if (!(std::fabs(v[i]) <= kLargestTableValue))
         return name + " holds C = " + base::trim(base::number_text(v[i]));
   }
   return "";
 }
 
-// The first table that cannot be trusted, "" when none. The index runs up
-// to the first table's header; entries 0 are tables the file leaves out.
-std::string tables_problem(const FittingsData& data) {
+// The records of the index: those before the first header it names. Entries
+// 0, and any naming a record not after their own, are left out of the count.
+int index_records(const FittingsData& data) {
   int first_header = data.record_count() + 1;
   for (int record = 1; record < first_header; ++record)
     for (int slot = 1; slot <= FittingsData::kIntegers; ++slot) {
       const int header = *data.integer(record, slot);
-      if (header <= record) continue;
-      first_header = std::min(first_header, header);
-      const int table = (record - 1) * FittingsData::kIntegers + slot;
-      if (std::string why = table_problem(data, table, header); !why.empty()) return why;
+      if (header > record) first_header = std::min(first_header, header);
     }
+  return first_header - 1;
+}
+
+// The first table of the index that cannot be trusted, "" when none. An entry
+// that names its own record or one before it is no table.
+std::string tables_problem(const FittingsData& data) {
+  const int tables = index_records(data) * FittingsData::kIntegers;
+  for (int s = 1; s <= tables; ++s) {
+    const TableLayout t = data.layout_of(s);
+    if (!t.present || t.header_record <= (s - 1) / FittingsData::kIntegers + 1) continue;
+    if (std::string why = table_problem(data, s, t); !why.empty()) return why;
+  }
   return "";
 }
 
@@ -143,6 +145,43 @@ void FittingsData::assign(std::string bytes) {
   headers_.assign(records, std::nullopt);
   for (int record = 1; record <= records_; ++record)
     headers_[static_cast<std::size_t>(record - 1)] = parse_header(*this, record);
+  // Up to the index's last table; a damaged index can run on over a large
+  // file, so a bound far above any table number a fitting has.
+  constexpr int kMostResolved = 4096;
+  const int tables = std::min(index_records(*this) * kIntegers, kMostResolved);
+  layouts_.clear();
+  for (int s = 1; s <= tables; ++s) {
+    TableLayout t = layout_of(s);
+    if (!t.present) continue;
+    layouts_.resize(static_cast<std::size_t>(s - 1));
+    layouts_.push_back(t);
+  }
+}
+
+TableLayout FittingsData::layout_of(int s) const {
+  TableLayout t;
+  if (s < 1) return t;
+  const std::optional<int> record = integer((s - 1) / kIntegers + 1, (s - 1) % kIntegers + 1);
+  if (!record) return t;
+  const TableHeader* header = table_header(*record);
+  if (header == nullptr) return t;
+  t.present = true;
+  t.header_record = *record;
+  t.header = *header;
+  // Each list follows the previous one, the values the last.
+  int at = *record + 1;
+  const std::array<int, 3> counts = {header->Axis1Count, header->Axis2Count, header->Axis3Count};
+  for (int axis = 0; axis <= header->ExtraAxes; ++axis) {
+    const int last = at + records_of(counts[static_cast<std::size_t>(axis)]) - 1;
+    if (has_record(last))
+      t.lists[static_cast<std::size_t>(axis)] = static_cast<int>(index(at, kSingles, 1));
+    at = last + 1;
+  }
+  if (has_record(at)) {
+    t.rows = static_cast<int>(index(at, kSingles, 1));
+    t.row_records = records_ - at + 1;
+  }
+  return t;
 }
 
 }  // namespace qavo::fittings

@@ -6,6 +6,7 @@
 // the caller decides what a short or damaged file means.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,21 @@ struct TableHeader {
   int Axis1Count = 0, Axis2Count = 0, Axis3Count = 0;
   int CorrectionCode = 0;
   int Axis1Kind = 1, Axis2Kind = 1, Axis3Kind = 1;
+};
+
+// Where table s lies in the file: its header and, as indices into the
+// singles of all records, the first single of each breakpoint list and of its
+// values. Found once at load for every table of the index, so a computation
+// reads its numbers without looking anything up. A list the file cuts short
+// is -1; rows of values can be cut short one by one, so the records the file
+// holds from the first row on are counted.
+struct TableLayout {
+  bool present = false;  // the index names a record that holds a header
+  int header_record = 0;
+  TableHeader header;
+  std::array<int, 3> lists{-1, -1, -1};
+  int rows = -1;
+  int row_records = 0;
 };
 
 class FittingsData {
@@ -73,7 +89,25 @@ class FittingsData {
     return header ? &*header : nullptr;
   }
 
+  // The layout of table s as resolved at load, for each table of the index
+  // (the records before the first header): nullptr when the index leaves the
+  // table out or names no header, and past the last table resolved, where
+  // layout_of finds it (beyond the index it reads a later record's slot as
+  // the entry, as the index's layout has it).
+  const TableLayout* table(int s) const {
+    if (s < 1 || s > tables_resolved()) return nullptr;
+    const TableLayout& layout = layouts_[static_cast<std::size_t>(s - 1)];
+    return layout.present ? &layout : nullptr;
+  }
+  int tables_resolved() const { return static_cast<int>(layouts_.size()); }
+  TableLayout layout_of(int s) const;
+  // The singles from an index a layout gives on (12 a record).
+  const float* singles_at(int index) const { return singles_.data() + index; }
+
   static constexpr int kIntegers = 24, kTextNumbers = 15, kSingles = 12;
+  // A breakpoint list or a row of values takes one record for up to 12
+  // numbers, two for more.
+  static constexpr int records_of(int count) { return count > 12 ? 2 : 1; }
 
  private:
   static constexpr std::size_t kRecordBytes = 48;
@@ -87,6 +121,7 @@ class FittingsData {
   std::vector<float> text_numbers_;
   std::vector<float> singles_;
   std::vector<std::optional<TableHeader>> headers_;
+  std::vector<TableLayout> layouts_;
 };
 
 }  // namespace qavo::fittings

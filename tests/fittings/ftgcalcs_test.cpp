@@ -6,14 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/numbers.h"
+#include "fittings/fitting_numbers.h"
 #include "fittings/fittings_data.h"
 #include "fittings/fittings_file_writer.h"
+#include "fittings/ftgcalcs_fitting.h"
 
 namespace qavo::fittings {
 namespace {
@@ -786,6 +793,296 @@ TEST(FtgCalcsFaults, RandomInputsStayFinite) {
       }
     }
   }
+}
+
+// --- Tables resolved at load against the look-up made on every call ------
+
+// The look-up FTGCALCS made on every call before FittingsData resolved the
+// tables at load: the index entry and the header by record, each list and
+// row found by counting records from the header, every record range checked
+// as it is read. The reference the resolved layouts must agree with.
+class PerCallTables {
+ public:
+  explicit PerCallTables(const FittingsData& data) : data_(data) {}
+  struct Table {
+    int header_record;
+    TableHeader header;
+  };
+  std::optional<Table> find(int s) const {
+    const auto header_record = data_.integer((s - 1) / 24 + 1, (s - 1) % 24 + 1);
+    if (!header_record) return std::nullopt;
+    const TableHeader* header = data_.table_header(*header_record);
+    if (!header) return std::nullopt;
+    return Table{*header_record, *header};
+  }
+  const float* list(const std::optional<Table>& t, int axis) const {
+    const int first = list_end(*t, axis) + 1;
+    return data_.singles_from(first, first + (count(t->header, axis) > 12 ? 1 : 0));
+  }
+  const float* row(const std::optional<Table>& t, int j, int m, int i) const {
+    const TableHeader& h = t->header;
+    const int L = list_end(*t, h.ExtraAxes + 1);
+    const int n1 = h.Axis1Count, n2 = h.Axis2Count;
+    int record = L + 1;
+    if (h.ExtraAxes == 1) record = n1 <= 12 ? L + j : L + 2 * j - 1;
+    if (h.ExtraAxes == 2) record = L + (m - 1) * n2 + j;
+    return data_.singles_from(record, record + i / 12);
+  }
+
+ private:
+  static int count(const TableHeader& h, int axis) {
+    return axis == 0 ? h.Axis1Count : axis == 1 ? h.Axis2Count : h.Axis3Count;
+  }
+  // The last record before list `axis` (or before the values, past the last).
+  static int list_end(const Table& t, int axis) {
+    int reading = t.header_record;
+    for (int a = 0; a < axis; ++a) reading += count(t.header, a) > 12 ? 2 : 1;
+    return reading;
+  }
+  const FittingsData& data_;
+};
+
+std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+
+// FTGCALCS and the per-call reference on the same section from the same
+// state: "" when every coefficient, mark, sum and the state left agree bit
+// for bit, else the first difference.
+std::string resolved_against_per_call(const FittingsData& data, const job::Section& section,
+                                      const SectionGeometry& geometry, FtgCalcsState state) {
+  job::Section resolved = section, reference = section;
+  FtgCalcsState resolved_state = state, reference_state = state;
+  const FittingSums a = FTGCALCS(data, resolved_state, resolved, geometry);
+  PerCallTables tables(data);
+  const FittingSums b = detail::compute_section(tables, reference_state, reference, geometry);
+  std::ostringstream out;
+  out << std::hexfloat;
+  for (int n = 1; n <= job::kMaxFittings; ++n) {
+    const job::FittingSlot& x = resolved.fittings[static_cast<std::size_t>(n)];
+    const job::FittingSlot& y = reference.fittings[static_cast<std::size_t>(n)];
+    if (bits(x.C) != bits(y.C) || bits(x.Cbr) != bits(y.Cbr) || x.has_Cbr != y.has_Cbr ||
+        x.not_computed != y.not_computed || x.not_computed_why != y.not_computed_why ||
+        x.not_computed_value != y.not_computed_value) {
+      out << "slot " << n << " (" << x.FittingGroup << "." << x.FittingNumber << "): C " << x.C
+          << " / " << y.C << ", Cbr " << x.Cbr << " / " << y.Cbr << ", not computed "
+          << x.not_computed << " / " << y.not_computed;
+      return out.str();
+    }
+  }
+  if (bits(a.MainCSum) != bits(b.MainCSum) || bits(a.BranchCSum) != bits(b.BranchCSum))
+    out << "sums " << a.MainCSum << " / " << b.MainCSum;
+  else if (bits(resolved_state.OpeningRatio) != bits(reference_state.OpeningRatio))
+    out << "opening ratio " << resolved_state.OpeningRatio << " / " << reference_state.OpeningRatio;
+  return out.str();
+}
+
+// The trace of each slot against the reference's: the same tables, header
+// records and corner values read.
+std::string traces_against_per_call(const FittingsData& data, const job::Section& section,
+                                    const SectionGeometry& geometry, FtgCalcsState state) {
+  const std::vector<FittingTrace> traces = explain_fittings(data, state, section, geometry);
+  PerCallTables tables(data);
+  std::size_t next = 0;
+  for (int n = 1; n <= job::kMaxFittings; ++n) {
+    const job::FittingSlot& slot = section.fittings[static_cast<std::size_t>(n)];
+    if (!slot.used()) continue;
+    FittingTrace reference;
+    detail::Fitting<PerCallTables> fitting(tables, state, geometry, slot, &reference);
+    float C = 0, Cbr = 0;
+    bool has_Cbr = false;
+    fitting.compute(C, Cbr, has_Cbr);
+    const FittingTrace& trace = traces[next++];
+    bool same = trace.tables.size() == reference.tables.size();
+    for (std::size_t t = 0; same && t < trace.tables.size(); ++t) {
+      const TableStep &x = trace.tables[t], &y = reference.tables[t];
+      same = x.table == y.table && x.header_record == y.header_record && x.code == y.code &&
+             x.axes.size() == y.axes.size() && x.corners.size() == y.corners.size();
+      for (std::size_t i = 0; same && i < x.axes.size(); ++i)
+        same = bits(x.axes[i].low) == bits(y.axes[i].low) &&
+               bits(x.axes[i].high) == bits(y.axes[i].high) &&
+               x.axes[i].segment == y.axes[i].segment;
+      for (std::size_t i = 0; same && i < x.corners.size(); ++i)
+        same = bits(x.corners[i]) == bits(y.corners[i]);
+    }
+    if (!same) return "trace of slot " + std::to_string(n);
+  }
+  return "";
+}
+
+// Random sections of 1-6 fittings whose values land on the tables' edges,
+// next to them, between and far beyond them: every breakpoint of the file,
+// as it is and one float either side, also as a multiple of the section's
+// sizes (for the ratio kinds), 0, negatives, huge and tiny values.
+class RandomSections {
+ public:
+  RandomSections(const FittingsData& data, unsigned seed) : random_(seed) {
+    for (int s = 1; s <= data.tables_resolved(); ++s)
+      if (const TableLayout* t = data.table(s))
+        for (int axis = 0; axis <= t->header.ExtraAxes; ++axis) {
+          if (t->lists[static_cast<std::size_t>(axis)] < 0) continue;
+          const int n = axis == 0   ? t->header.Axis1Count
+                        : axis == 1 ? t->header.Axis2Count
+                                    : t->header.Axis3Count;
+          const float* b = data.singles_at(t->lists[static_cast<std::size_t>(axis)]);
+          edges_.insert(edges_.end(), b, b + n);
+        }
+    if (edges_.empty()) edges_.push_back(1.0f);
+  }
+
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  float uniform(float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random_);
+  }
+
+  SectionGeometry geometry() {
+    SectionGeometry g;
+    const int shapes[] = {0, job::kRound, job::kRectangular, job::kFlatOval};
+    g.DuctShape = shapes[pick(0, 3)];
+    g.Application = pick(0, 1) ? job::kAirDistribution : job::kExhaust;
+    g.H = pick(0, 9) == 0 ? 0.0f : uniform(3, 40);
+    g.W = pick(0, 9) == 0 ? 0.0f : uniform(g.H, 90);
+    g.D = pick(0, 9) == 0 ? 0.0f : uniform(3, 60);
+    g.A = pick(0, 9) == 0 ? 0.0f : job::is_round(g.DuctShape) ? 0.785398f * g.D * g.D : g.H * g.W;
+    g.V = pick(0, 9) == 0 ? 0.0f : uniform(100, 6000);
+    g.Q = pick(0, 9) == 0 ? uniform(0, 100) : g.V * g.A / 144.0f;
+    return g;
+  }
+
+  float value(const SectionGeometry& g) {
+    const float edge =
+        edges_[static_cast<std::size_t>(pick(0, static_cast<int>(edges_.size()) - 1))];
+    const float sizes[] = {g.D, g.W, g.H, g.A, g.Q, g.V};
+    switch (pick(0, 11)) {
+      case 0:
+        return 0.0f;
+      case 1:
+      case 2:
+        return edge;
+      case 3:
+        return std::nextafter(edge, -1e30f);
+      case 4:
+        return std::nextafter(edge, 1e30f);
+      case 5:
+        return edge * sizes[pick(0, 5)];
+      case 6:
+        return uniform(0, 100);
+      case 7:
+        return uniform(0, std::max(g.Q, 1.0f) * 1.2f);
+      case 8:
+        return -uniform(0, 500);
+      case 9:
+        return pick(0, 1) ? 3e38f : 1e6f * uniform(1, 10);
+      case 10:
+        return pick(0, 1) ? 1e-30f : uniform(0, 1e-3f);
+      default:
+        return uniform(0, 180);
+    }
+  }
+
+  job::FittingSlot slot(int group, int number, const SectionGeometry& g) {
+    job::FittingSlot slot;
+    slot.FittingGroup = group;
+    slot.FittingNumber = number;
+    for (std::size_t i = 1; i <= 4; ++i) slot.P[i] = value(g);
+    // 3.07 takes its table by P4; the screen's free-area ratio is P5.
+    if (pick(0, 1)) slot.P[4] = static_cast<float>(pick(0, 4));
+    slot.P[5] = pick(0, 3) == 0 ? uniform(-0.1f, 1.2f) : 0.0f;
+    return slot;
+  }
+
+  // Every fitting of the seven groups, numbers past each group's last (in
+  // groups 4, 5 and 7 up to table numbers beyond the index) and group 8,
+  // whose tables are not there.
+  int random_group() { return pick(1, 8); }
+  int random_number(int group) {
+    return pick(0, 3) == 0 ? pick(1, 40) : pick(1, group_size(group) + 4);
+  }
+
+ private:
+  std::mt19937 random_;
+  std::vector<float> edges_;
+};
+
+std::string checked_section(const FittingsData& data, RandomSections& random,
+                            const job::FittingSlot& first, const SectionGeometry& g) {
+  job::Section section;
+  section.fittings[1] = first;
+  for (int n = 2, count = random.pick(1, 6); n <= count; ++n) {
+    const int group = random.random_group();
+    section.fittings[static_cast<std::size_t>(n)] =
+        random.slot(group, random.random_number(group), g);
+  }
+  FtgCalcsState state;
+  state.OpeningRatio = random.pick(0, 1) ? 0.0f : random.uniform(0, 1);
+  std::string why = resolved_against_per_call(data, section, g, state);
+  if (why.empty() && random.pick(0, 7) == 0) why = traces_against_per_call(data, section, g, state);
+  return why;
+}
+
+// Every fitting of the real FITTINGS.DAT, each in 600 random sections of
+// every shape and both applications.
+TEST(FtgCalcsResolvedTables, EveryFittingOfTheRealFileAsLookedUpPerCall) {
+  FittingsData data;
+  ASSERT_EQ(data.load(std::string(QAVO_DATA_DIR) + "/FITTINGS.DAT"), "");
+  ASSERT_GT(data.tables_resolved(), 100);
+  RandomSections random(data, 30u);
+  int differences = 0;
+  for (int group = 1; group <= 8; ++group)
+    for (int number = 1; number <= (group == 7 ? 40 : group_size(group) + 4); ++number)
+      for (int i = 0; i < 600; ++i) {
+        const SectionGeometry g = random.geometry();
+        const std::string why = checked_section(data, random, random.slot(group, number, g), g);
+        if (!why.empty() && ++differences <= 10)
+          ADD_FAILURE() << group << "." << number << ", case " << i << ": " << why;
+      }
+  EXPECT_EQ(differences, 0);
+}
+
+// Damaged copies of the real file (bytes changed anywhere, the index and the
+// headers included, and files cut short inside a list or a row) and files of
+// every table shape: the resolved layouts must fail and succeed exactly where
+// the per-call look-up does.
+TEST(FtgCalcsResolvedTables, DamagedAndShapedFilesAsLookedUpPerCall) {
+  FittingsData real;
+  ASSERT_EQ(real.load(std::string(QAVO_DATA_DIR) + "/FITTINGS.DAT"), "");
+  RandomSections random(real, 31u);
+  Catalogue shaped;
+  const TableSpec shapes[] = {labelled(2),        labelled(13),    labelled(24),
+                              labelled(14, 3),    labelled(2, 13), labelled(4, 3, 2),
+                              labelled(12, 2, 13)};
+  for (int s = 1; s <= kTableCount; ++s) {
+    TableSpec table = shapes[s % 7];
+    table.kinds = {random.pick(1, 45), random.pick(1, 45), random.pick(1, 45)};
+    table.CorrectionCode = random.pick(0, 16);
+    shaped[s] = table;
+  }
+  std::ifstream file(std::string(QAVO_DATA_DIR) + "/FITTINGS.DAT", std::ios::binary);
+  const std::string files[] = {std::string(std::istreambuf_iterator<char>(file), {}),
+                               shaped.bytes()};
+  int differences = 0;
+  for (int iteration = 0; iteration < 1500; ++iteration) {
+    std::string bytes = files[iteration % 2];
+    if (iteration % 5 != 0)
+      for (int damage = random.pick(1, 30); damage > 0; --damage)
+        bytes[static_cast<std::size_t>(random.pick(0, static_cast<int>(bytes.size()) - 1))] =
+            static_cast<char>(random.pick(0, 255));
+    // An index entry naming a record of the index ends the index there: the
+    // tables after it are beyond the index.
+    if (random.pick(0, 3) == 0)
+      bytes[static_cast<std::size_t>(2 * random.pick(0, 5 * 24 - 1))] =
+          static_cast<char>(random.pick(0, 6));
+    if (random.pick(0, 2) == 0)
+      bytes.resize(static_cast<std::size_t>(random.pick(0, static_cast<int>(bytes.size()))));
+    const FittingsData data = data_of(bytes);
+    for (int i = 0; i < 20; ++i) {
+      const SectionGeometry g = random.geometry();
+      const int group = random.random_group();
+      const std::string why =
+          checked_section(data, random, random.slot(group, random.random_number(group), g), g);
+      if (!why.empty() && ++differences <= 10)
+        ADD_FAILURE() << "file " << iteration << ", case " << i << ": " << why;
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 }  // namespace
