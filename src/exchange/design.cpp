@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "fittings/fitting_numbers.h"
 #include "fittings/ftgcalcs.h"
 #include "job/paths.h"
+#include "job/section_units.h"
 #include "reports/path_pass.h"
 #include "sizing/new_section.h"
 
@@ -44,11 +46,15 @@ std::string size_design(const Design& design, const fittings::FittingsData& data
   if (std::string error = work.write_header(header); !error.empty()) return error;
   const sizing::JobAir air = sizing::job_air(header.design());
   const int application = header.design().Application;
+  // A metric design is held in its units, as section entry holds a metric
+  // job's, and converted to the engine's English only to be sized.
+  const base::Units units = header.units();
 
   sizing::NewEntryCarry carry;
   fittings::FtgCalcsState ftg;
   float DesignPressureDrop = 0;
   float narrow = 0;  // the preferred narrow dimension on the form
+  // The path drops of the sections written, as stored (in the job's units).
   std::vector<job::PathValues> computed(design.sections.size() + 1);
   job::Section in;
   in.SectionRoughness = job::kRoughnessJobStandard;
@@ -87,26 +93,36 @@ std::string size_design(const Design& design, const fittings::FittingsData& data
     in.SizeA = narrow;
     in.SizeB = 0;
 
-    const float path_start =
+    const float path_start = base::to_engine(
+        base::Quantity::kPressure,
         S > 1 && d.PrevSectionNo >= 1 && d.PrevSectionNo < S
             ? job::path_start_drop(S, d.PrevSectionNo,
                                    computed[static_cast<std::size_t>(d.PrevSectionNo)])
-            : 0.0f;
-    if (const sizing::Refusal r = sizing::fix_design_friction_rate(in, S, carry);
-        r != sizing::Refusal::kNone)
-      return problem(sizing::refusal_message(r));
-    job::Section s = in;
+            : 0.0f,
+        units);
+    {
+      // The rate is fixed in English and kept in the job's units, the carry
+      // in the English of that, as section entry keeps them.
+      job::Section english = job::section_to_engine(in, units);
+      if (const sizing::Refusal r = sizing::fix_design_friction_rate(english, S, carry);
+          r != sizing::Refusal::kNone)
+        return problem(sizing::refusal_message(r, units));
+      in.DesignFrictionRate = job::section_from_engine(english, units).DesignFrictionRate;
+      if (carry.rate_derived_in == S)
+        carry.derived_rate = job::section_to_engine(in, units).DesignFrictionRate;
+    }
+    job::Section s = job::section_to_engine(in, units);
     const sizing::FittingCalculation fitting_sums = [&](const fittings::SectionGeometry& geometry) {
       return sizing::entry_fitting_sums(data, ftg, s, geometry);
     };
     sizing::SizingConditions entry;
     entry.FirstSection = S == 1;
-    entry.DesignPressureDrop = DesignPressureDrop;
+    entry.DesignPressureDrop = base::to_engine(base::Quantity::kPressure, DesignPressureDrop, units);
     entry.PathStart = path_start;
     const sizing::SizeProposal proposal = sizing::size_section(s, entry, air, fitting_sums);
-    if (!proposal.ok()) return problem(sizing::refusal_message(proposal.refusal));
+    if (!proposal.ok()) return problem(sizing::refusal_message(proposal.refusal, units));
     const sizing::Geometry g = sizing::accept_standard_size(s, proposal);
-    if (!g.ok()) return problem(sizing::refusal_message(g.refusal));
+    if (!g.ok()) return problem(sizing::refusal_message(g.refusal, units));
     sizing::finish_sizing(s, g, air, path_start, fitting_sums);
     for (int n = 1; n <= s.AshraeFittingCount; ++n) {
       const job::FittingSlot& f = s.fittings[static_cast<std::size_t>(n)];
@@ -114,9 +130,10 @@ std::string size_design(const Design& design, const fittings::FittingsData& data
         return problem("fitting " + fittings::fitting_number_text(f.FittingGroup, f.FittingNumber) +
                        " cannot be computed with these values (its C would be 0)");
     }
-    if (std::string error = work.write_section(s, S); !error.empty()) return error;
-    computed[static_cast<std::size_t>(S)] = {s.PathPressureDrop, s.BranchPathPressureDrop};
-    in = s;
+    const job::Section sized = job::section_from_engine(s, units);
+    if (std::string error = work.write_section(sized, S); !error.empty()) return error;
+    computed[static_cast<std::size_t>(S)] = {sized.PathPressureDrop, sized.BranchPathPressureDrop};
+    in = sized;
   }
   return work.write_end_marker(static_cast<int>(design.sections.size()));
 }

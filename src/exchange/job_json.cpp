@@ -576,9 +576,6 @@ std::string read_design_json(std::string_view input, Design& design) {
   try {
     const In j = parse(input);
     Object top(j, "", read_format(j));
-    // Section entry has no metric form yet that a metric design could be
-    // sized as; a metric job comes in through an import.
-    if (base::is_metric(top.units())) throw Bad{"a metric design is not sized yet; import a metric job with --import-json"};
     top.ignore({"format", "version", "units"});
     design.header = new_job_header(top.units());
     read_header(top, design.header);

@@ -178,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"units": "imperial", "sections": []})",
                  "units: must be \"english\" or \"metric\""},
         BadInput{
-            "metric_design", "--design", "d.json",
-            R"({"units": "metric", "sections": [{"section": 1, "previous_section": 0, "airflow_lps": 500, "length_m": 10}]})",
-            "d.json: a metric design is not sized yet"},
+            "metric_design_in_english_names", "--design", "d.json",
+            R"({"units": "metric", "sections": [{"section": 1, "previous_section": 0, "airflow_cfm": 500, "length_m": 10}]})",
+            "d.json: sections[0].airflow_lps: missing"},
         BadInput{"import_without_sizes", "--import-json", "j.json", json_sections(kSection1 + "}"),
                  "sections[0].size_a_in: missing"},
         BadInput{"too_large", "--import-json", "big.json", std::string(100u << 20, ' '),
@@ -248,10 +248,56 @@ std::string csv_of(const std::vector<Row>& rows) {
   return csv;
 }
 
+// The rows as a metric design in JSON: the same fields under their metric
+// names, the values in SI as the rows give them.
+std::string metric_json_of(const std::vector<Row>& rows) {
+  std::string json = R"({"format": "qavo-job", "version": 1, "units": "metric", "sections": [)";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    json += (i ? ", " : "") + std::string("{\"section\": ") + std::to_string(i + 1) +
+            ", \"previous_section\": " + std::to_string(r.prev) + ", \"airflow_lps\": " + r.flow +
+            ", \"length_m\": " + r.length;
+    auto add = [&](const char* name, const std::string& value, bool text = false) {
+      if (value.empty()) return;
+      json += std::string(", \"") + name + "\": " + (text ? "\"" + value + "\"" : value);
+    };
+    if (!r.method.empty())
+      add("method",
+          r.method.front() == 'e' ? "equal friction"
+          : r.method == "cv"      ? "constant velocity"
+                                  : "static regain",
+          true);
+    add(r.method == "ef-rate" ? "design_friction_rate_pa_per_m" : "design_velocity_mps", r.value);
+    add("shape", r.shape, true);
+    add("preferred_narrow_mm", r.narrow);
+    add("equivalent_length_m", r.eq_length);
+    add("c_factors", r.c_factors);
+    add("direct_drop_pa", r.direct_drop);
+    add("regain_drop_pa", r.regain_drop);
+    add("roughness", r.roughness);
+    add("flex_compression_pct", r.compression);
+    if (!r.fittings.empty()) {
+      json += ", \"fittings\": [";
+      for (std::size_t f = 0; f < r.fittings.size(); ++f) {
+        json += (f ? ", " : "") + std::string("{\"code\": \"") + r.fittings[f].first +
+                "\", \"values\": [";
+        for (std::size_t k = 0; k < r.fittings[f].second.size(); ++k)
+          json += (k ? ", " : "") + r.fittings[f].second[k];
+        json += "]}";
+      }
+      json += "]";
+    }
+    json += "}";
+  }
+  return json + "]}";
+}
+
 // The keys of a new job whose sections are typed as the rows give them, each
-// standard size accepted.
-std::string keys_of(const std::vector<Row>& rows) {
-  std::string keys = "1{Enter}y{Enter}{Esc}{Enter}{Esc}A{Enter}";
+// standard size accepted; a metric job is switched to SI on its design
+// parameters first.
+std::string keys_of(const std::vector<Row>& rows, bool metric) {
+  std::string keys =
+      std::string("1{Enter}y{Enter}{Esc}{Enter}") + (metric ? "M{Enter}" : "") + "{Esc}A{Enter}";
   std::string shape;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
@@ -300,6 +346,7 @@ std::string keys_of(const std::vector<Row>& rows) {
 struct Network {
   const char* name;
   std::vector<Row> rows;
+  bool metric = false;  // the rows in SI, the design in JSON
 };
 
 void PrintTo(const Network& n, std::ostream* os) { *os << n.name; }
@@ -309,13 +356,14 @@ class DesignAsTyped : public ::testing::TestWithParam<Network> {};
 TEST_P(DesignAsTyped, GivesTheWorkFileOfTheSameJobTypedThroughTheScreens) {
   const Network& n = GetParam();
   const fs::path typed = fresh_folder(std::string("design_typed_") + n.name);
-  const RunResult run = run_qavo(typed, keys_of(n.rows));
+  const RunResult run = run_qavo(typed, keys_of(n.rows, n.metric));
   ASSERT_EQ(run.status, 0) << run.stderr_text;
   ASSERT_NE(run.screen(run.screen_count() - 1).find("Select ?"), std::string::npos)
       << "the keys end at the main menu:\n" << run.screen(run.screen_count() - 1);
   const fs::path designed = fresh_folder(std::string("design_table_") + n.name);
-  write(designed / "design.csv", csv_of(n.rows));
-  const Outcome out = qavo_in(designed, "--design design.csv");
+  const char* file = n.metric ? "design.json" : "design.csv";
+  write(designed / file, n.metric ? metric_json_of(n.rows) : csv_of(n.rows));
+  const Outcome out = qavo_in(designed, std::string("--design ") + file);
   ASSERT_EQ(out.status, 0) << out.err;
   const std::string a = slurp(typed / "WORKFILE.DAT"), b = slurp(designed / "WORKFILE.DAT");
   ASSERT_EQ(a.size(), b.size());
@@ -375,7 +423,33 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0, "5000", "50", "sr", "2000", "round", "", "", "", "", {}, ".05"},
                  {1, "3500", "30"},
                  {2, "2000", "30", "", "", "", "", "", "", "", {}, ".02"},
-                 {1, "1500", "40"}}}),
+                 {1, "1500", "40"}}},
+        // Metric designs, sized in SI as a metric job's sections are typed.
+        Network{"metric_constant_velocity_round_with_a_branch",
+                {{0, "471.9", "15.24", "cv", "5.08", "round"},
+                 {1, "377.6", "12.19"},
+                 {2, "283.2", "9.14"},
+                 {1, "377.6", "76.2"}},
+                true},
+        Network{"metric_every_method_and_shape_in_turn",
+                {{0, "943.9", "15.24", "cv", "5.08", "round"},
+                 {1, "377.6", "12.19", "ef-rate", "0.82", "rectangular", "304.8"},
+                 {2, "283.2", "9.14", "sr", "4.57", "flat oval", "203.2"},
+                 {1, "566.3", "20", "ef-velocity", "6.1", "round"}},
+                true},
+        Network{"metric_fittings_and_allowances",
+                {{0, "1887.8", "15.24", "ef-rate", "0.82", "round", "", "4.57", "", "",
+                  F{{"3.01", {"457.2", "90"}}, {"7.01", {"30"}}}},
+                 {1, "1179.9", "12.19", "", "", "", "", "", "0.3", "19.9",
+                  F{{"3.01", {"304.8", "45"}}}},
+                 {2, "707.9", "10.67", "", "", "rectangular", "254", "", "", "12.5"}},
+                true},
+        Network{"metric_static_regain_with_a_drop_allowed_per_section",
+                {{0, "2359.7", "15.24", "sr", "10.16", "round", "", "", "", "", {}, "12.4"},
+                 {1, "1651.8", "9.14"},
+                 {2, "943.9", "9.14", "", "", "", "", "", "", "", {}, "5"},
+                 {1, "707.9", "12.19", "", "", "", "", "", "", "", {}, "", "6", "30"}},
+                true}),
     [](const ::testing::TestParamInfo<Network>& param) { return std::string(param.param.name); });
 
 }  // namespace

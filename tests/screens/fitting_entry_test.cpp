@@ -110,9 +110,10 @@ struct EntryRun {
 
   shell::SharedContext& ctx() { return *m.ctx; }
   // Runs fitting entry on the script; every key must be used.
-  void enter(const std::string& keys, int application = job::kAirDistribution) {
+  void enter(const std::string& keys, int application = job::kAirDistribution,
+             base::Units units = base::Units::kEnglish) {
     m.set_keys(keys);
-    fitting_entry(ctx(), form, section, mode, application, screens);
+    fitting_entry(ctx(), form, section, mode, application, screens, units);
     EXPECT_EQ(m.keys.keys_left(), 0u) << keys;
     EXPECT_EQ(ctx().KeyNo, shell::kKeyUp);
   }
@@ -167,6 +168,37 @@ TEST(FittingEntrySummed, EntriesAddUpAndEndAsTheirLastEntrySays) {
     run.section.*c.value = c.before;
     run.enter(c.keys);
     EXPECT_EQ(run.section.*c.value, c.after);
+  }
+}
+
+// An English entry is three characters, as the screen has always taken it;
+// a metric one holds what the English one would (12.19 m is 40 ft, 19.9 Pa
+// is .08 in.).
+TEST(FittingEntrySummed, AMetricJobsEntriesHoldTheirDigits) {
+  struct Case {
+    const char* name;
+    base::Units units;
+    float Section::*value;
+    const char* keys;
+    float after;
+  };
+  const Case cases[] = {
+      {"feet", base::Units::kEnglish, &Section::FittingEqLength, "1{Enter}12.19{Enter}{Enter}{Esc}",
+       12.0f},
+      {"inches", base::Units::kEnglish, &Section::FittingDirectDrop,
+       "3{Enter}.085{Enter}{Enter}{Esc}", .08f},
+      {"metres", base::Units::kMetric, &Section::FittingEqLength,
+       "1{Enter}12.19{Enter}4.57{Enter}{Enter}{Esc}", 16.76f},
+      {"Pa", base::Units::kMetric, &Section::FittingDirectDrop,
+       "3{Enter}19.9{Enter}1500{Enter}{Enter}{Esc}", 1519.9f},
+      {"C factors as in English", base::Units::kMetric, &Section::FittingCSum,
+       "2{Enter}1.25{Enter}{Enter}{Esc}", 1.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryRun run(EntryMode::kChange);
+    run.enter(c.keys, job::kAirDistribution, c.units);
+    EXPECT_FLOAT_EQ(run.section.*c.value, c.after);
   }
 }
 

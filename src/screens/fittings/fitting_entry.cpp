@@ -37,17 +37,21 @@ struct SummedWay {
   int row, col, shown_width, changed_width;
   const char* what;  // the prompt's middle
   const char* unit;  // after the subtotal
+  int field_width;   // of each entry
+  const char* range;
 };
 constexpr std::array<SummedWay, 3> kSummedWays{{
-    {10, 70, 5, 7, "equivalent feet", "feet"},
-    {11, 71, 4, 6, "\"C\" Factor", ""},
-    {12, 70, 5, 7, "drops in inches", "inches"},
+    {10, 70, 5, 7, "equivalent feet", "feet", 3, "   0, 999"},
+    {11, 71, 4, 6, "\"C\" Factor", "", 3, "   0, 999"},
+    {12, 70, 5, 7, "drops in inches", "inches", 3, "   0, 999"},
 }};
-// A metric job's: equivalent metres and direct drops in Pa.
+// A metric job's: equivalent metres and direct drops in Pa, in fields wide
+// enough for what an English entry holds (12.19 m is 40 ft, 19.9 Pa is
+// .08 in.): three characters would cut them to 12.1 and 19.
 constexpr std::array<SummedWay, 3> kMetricSummedWays{{
-    {10, 70, 5, 7, "equivalent metres", "metres"},
-    {11, 71, 4, 6, "\"C\" Factor", ""},
-    {12, 70, 5, 7, "drops in Pa", "Pa"},
+    {10, 70, 5, 7, "equivalent metres", "metres", 5, "   0, 304"},
+    {11, 71, 4, 6, "\"C\" Factor", "", 3, "   0, 999"},
+    {12, 70, 5, 7, "drops in Pa", "Pa", 5, "   0,9999"},
 }};
 
 float& summed_value(Section& section, int method) {
@@ -138,6 +142,7 @@ void summed_entry(Entry& e, int method) {
   const std::string prompt = "Enter " + what + " - ";
   const int prompt_col = base::round_half_even(58.0f - static_cast<float>(what.size() + 10) / 2.0f);
   const int field_col = prompt_col + static_cast<int>(prompt.size());
+  const std::string blank(static_cast<std::size_t>(way.field_width), ' ');
   for (;;) {  // C factors start again from 0 after "5.00 is maximum"
     e.clear_rows(16, 19);
     e.text(19, 49, "(Entries are summed)");
@@ -147,11 +152,11 @@ void summed_entry(Entry& e, int method) {
     float result = 0;
     for (;;) {
       e.text(17, prompt_col, prompt);
-      e.number_field(3, "   0, 999");
+      e.number_field(way.field_width, way.range);
       e.ctx.HelpNo = shell::help::kSummedFittings;
-      shell::field_input(e.ctx, e.request, 1, 17, field_col, "   ");
+      shell::field_input(e.ctx, e.request, 1, 17, field_col, blank);
       if (e.ctx.KeyNo == shell::kKeyEscape) {
-        e.text(17, field_col, "   ");
+        e.text(17, field_col, blank);
         break;
       }
       const float value = base::val(e.request.Value);
@@ -160,7 +165,7 @@ void summed_entry(Entry& e, int method) {
           changed = true;
           result = 0;
         } else {
-          e.text(17, field_col, "   ");
+          e.text(17, field_col, blank);
           // An empty line ends the list with its total; a typed 0 abandons it.
           if (e.request.CharCount == 0) {
             changed = true;

@@ -20,8 +20,8 @@ namespace qavo::fittings {
 // mode is section entry's; application is the job's (1 air distribution,
 // 2 exhaust). screens is the entry's SCREENS.DAT, read when numbered fittings
 // are first chosen.
-// A metric job's sums are in m and Pa; its numbered fittings are not taken
-// yet (their value screens are English), which the engineer is told.
+// A metric job's sums are in m and Pa, its numbered fittings on the metric
+// twins of their value screens.
 void fitting_entry(shell::SharedContext& ctx, shell::FieldRequest& form, job::Section& section,
                    job::EntryMode mode, int application, ScreensFile& screens,
                    base::Units units = base::Units::kEnglish);
