@@ -139,6 +139,60 @@ std::optional<int> whole_in_range(const std::string& text, int low, int high) {
   return static_cast<int>(rounded);
 }
 
+namespace {
+
+// The shortest text of a value with a few decimals (1.25, .081, 471.9), found
+// without the general search: the fewest decimals d whose nearest m / 10^d
+// reads back as the value. Reading back is exact arithmetic here: the value
+// and the midpoints to its neighbours have at most 25 bits and 10^d at most
+// 12 + 28 bits, so their products are exact doubles, and m reads back as the
+// value when it lies between the midpoints (on one, when the value's last
+// bit is even: ties go to even). False when this cannot decide; the search
+// then does.
+bool few_decimals_text(float value, std::string& out) {
+  const float a = std::fabs(value);
+  if (!(a >= 1e-4f && a < 1e6f)) return false;
+  const double v = a;
+  const double low = (v + static_cast<double>(std::nextafter(a, 0.0f))) / 2;
+  const double high = (v + static_cast<double>(std::nextafter(a, 2 * a))) / 2;
+  const bool even = (std::bit_cast<std::uint32_t>(a) & 1u) == 0;
+  const auto reads_back = [&](double m, double scale) {
+    const double lo = low * scale, hi = high * scale;
+    return (m > lo && m < hi) || (even && (m == lo || m == hi));
+  };
+  double scale = 1;
+  for (int d = 1; d <= 12; ++d) {
+    scale *= 10;
+    const double t = v * scale;
+    if (t >= 1e7) return false;  // more than 7 digits: the search rounds them
+    const double m = std::nearbyint(t);
+    if (t - std::floor(t) == 0.5) return false;  // two nearest: left to the search
+    if (!reads_back(m, scale)) {
+      if (reads_back(m - 1, scale) || reads_back(m + 1, scale)) return false;
+      continue;
+    }
+    char digits[8];
+    int n = 0;
+    for (auto k = static_cast<std::uint32_t>(m); k != 0; k /= 10)
+      digits[n++] = static_cast<char>('0' + k % 10);
+    out.clear();
+    if (value < 0) out += '-';
+    if (n <= d) {
+      out += '.';
+      out.append(static_cast<std::size_t>(d - n), '0');
+      while (n > 0) out += digits[--n];
+    } else {
+      while (n > d) out += digits[--n];
+      out += '.';
+      while (n > 0) out += digits[--n];
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string shortest_digits(float value) {
   if (!std::isfinite(value)) return "0";
   if (value == 0.0f) return "0";
@@ -146,6 +200,7 @@ std::string shortest_digits(float value) {
   // lie at most 1 apart), and most values typed are whole.
   if (std::fabs(value) < 1e7f && value == std::trunc(value))
     return std::to_string(static_cast<long>(value));
+  if (std::string text; few_decimals_text(value, text)) return text;
   // The shortest form that reads back as the same float; when that needs
   // more than 7 significant digits, the value rounded to 7. Built in place:
   // the screens ask for it for every value they show.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/constants.h"
@@ -59,13 +60,14 @@ bool same_values(const StatusValues& a, const StatusValues& b) {
 std::vector<PanelText> status_panel_texts(const StatusValues& v, std::uint8_t normal,
                                           std::uint8_t highlight) {
   std::vector<PanelText> texts;
+  texts.reserve(24);
   const int method = v.SizingMethod;
   const int shape = v.DuctShape;
-  auto label = [&](int row, int col, const std::string& text) {
-    texts.push_back({row, col, text, normal});
+  auto label = [&](int row, int col, std::string text) {
+    texts.push_back({row, col, std::move(text), normal});
   };
-  auto value = [&](int row, int col, const std::string& text) {
-    texts.push_back({row, col, text, highlight});
+  auto value = [&](int row, int col, std::string text) {
+    texts.push_back({row, col, std::move(text), highlight});
   };
 
   label(20, 2, std::string(78, platform::kHorizontalLine));

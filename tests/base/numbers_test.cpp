@@ -119,6 +119,29 @@ TEST(NumberText, AsTheStepByStepReferenceOverEveryKindOfFloat) {
     values.push_back(static_cast<float>(k));
     values.push_back(-static_cast<float>(k));
   }
+  // Values with a few decimals, which are found without the search: tenths
+  // to millionths, values rounded as the screens round them, every float
+  // about the powers of two (where a float's neighbours are unevenly far)
+  // and about the range's ends, and any float of the range.
+  for (int k = -20000; k <= 20000; ++k) {
+    values.push_back(static_cast<float>(k) / 10.0f);
+    values.push_back(static_cast<float>(k) / 10000.0f);
+    values.push_back(static_cast<float>(k) * 1e-6f);
+  }
+  std::uniform_real_distribution<float> exponent(-5.0f, 7.0f);
+  for (int i = 0; i < 100000; ++i) {
+    const float x = std::pow(10.0f, exponent(random));
+    values.push_back(x);
+    values.push_back(-x);
+    values.push_back(round_decimals(x, i % 7));
+  }
+  for (float edge = 1.0f / 16384.0f; edge < 2e6f; edge *= 2.0f) {
+    for (const float at : {edge, 1e-4f, 1e6f}) {
+      float x = at;
+      for (int k = 0; k < 40; ++k) x = std::nextafter(x, 0.0f);
+      for (int k = 0; k < 80; ++k, x = std::nextafter(x, 2.0f * at)) values.push_back(x);
+    }
+  }
   std::uniform_int_distribution<int> whole(-9999999, 9999999);
   for (int i = 0; i < 100000; ++i) values.push_back(static_cast<float>(whole(random)));
   int mismatches = 0;
