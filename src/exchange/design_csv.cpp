@@ -1,5 +1,6 @@
 #include "exchange/design_csv.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/units.h"
 #include "exchange/fields.h"
 
 namespace qavo::exchange {
@@ -17,22 +19,23 @@ struct Bad {
   std::string message;
 };
 
-constexpr std::array<const char*, 16> kColumns = {"section",
-                                                  "previous_section",
-                                                  "airflow_cfm",
-                                                  "length_ft",
-                                                  "method",
-                                                  "design_velocity_fpm",
-                                                  "design_friction_rate_inwg_per_100ft",
-                                                  "regain_drop_inwg",
-                                                  "shape",
-                                                  "preferred_narrow_in",
-                                                  "roughness",
-                                                  "flex_compression_pct",
-                                                  "equivalent_length_ft",
-                                                  "c_factors",
-                                                  "direct_drop_inwg",
-                                                  "fittings"};
+// The columns of a design table in a system of units: the English names
+// ("airflow_cfm") or the metric ones ("airflow_lps"), as the JSON form has them.
+std::array<std::string, 16> columns_in(base::Units units) {
+  const FieldNames& n = field_names(units);
+  return {"section",        "previous_section",
+          n.airflow,        n.length,
+          "method",         n.design_velocity,
+          n.design_friction_rate, n.regain_drop,
+          "shape",          n.preferred_narrow,
+          "roughness",      "flex_compression_pct",
+          n.equivalent_length, "c_factors",
+          n.direct_drop,    "fittings"};
+}
+
+bool names_a_column(const std::array<std::string, 16>& columns, const std::string& name) {
+  return std::find(columns.begin(), columns.end(), name) != columns.end();
+}
 
 // The rows of RFC 4180 text, each with the line it starts on. Quoted fields
 // may hold commas, doubled quotes and line ends.
@@ -197,23 +200,38 @@ std::string read_design_csv(std::string_view text, Design& design) {
       throw Bad{"line 1: the file is empty; it needs a header row and a row per section"};
     std::map<std::string, std::size_t> columns;
     const auto& [header_line, names] = rows[0];
+    const auto english = columns_in(base::Units::kEnglish), metric = columns_in(base::Units::kMetric);
+    // The table is in the units its columns name; the first column with a
+    // unit decides, and one of the other system's is refused by its place.
+    std::optional<base::Units> units;
+    std::string deciding;
     for (std::size_t i = 0; i < names.size(); ++i) {
       const std::string name = trimmed(names[i]);
-      bool known = false;
-      for (const char* c : kColumns) known = known || name == c;
       const std::string place =
           "line " + std::to_string(header_line) + ", column " + std::to_string(i + 1);
-      if (!known) throw Bad{place + ": unknown column \"" + name + "\""};
+      const bool in_english = names_a_column(english, name), in_metric = names_a_column(metric, name);
+      if (!in_english && !in_metric) throw Bad{place + ": unknown column \"" + name + "\""};
+      if (in_english != in_metric) {
+        const base::Units u = in_metric ? base::Units::kMetric : base::Units::kEnglish;
+        if (units && *units != u)
+          throw Bad{place + ": \"" + name + "\" is " + units_name(u) + " but \"" + deciding +
+                    "\" is " + units_name(*units) + ": a design is in one system of units"};
+        if (!units) deciding = name;
+        units = u;
+      }
       if (!columns.emplace(name, i).second) throw Bad{place + ": column \"" + name + "\" twice"};
     }
-    for (const char* needed : {"section", "previous_section", "airflow_cfm", "length_ft"})
+    const base::Units u = units.value_or(base::Units::kEnglish);
+    const FieldNames& name = field_names(u);
+    for (const std::string& needed : {std::string("section"), std::string("previous_section"),
+                                      name.airflow, name.length})
       if (!columns.count(needed))
         throw Bad{"line " + std::to_string(header_line) + ": no column \"" + needed + "\""};
     if (rows.size() == 1) throw Bad{"line " + std::to_string(header_line + 1) + ": no sections"};
     if (rows.size() - 1 > job::kMaxSections)
       throw Bad{"line " + std::to_string(rows[job::kMaxSections + 1].first) +
                 ": a job holds at most 999 sections"};
-    design.header = new_job_header();
+    design.header = new_job_header(u);
     design.sections.clear();
     for (std::size_t r = 1; r < rows.size(); ++r) {
       const Row row(rows[r].first, rows[r].second, columns);
@@ -238,26 +256,27 @@ std::string read_design_csv(std::string_view text, Design& design) {
       if (S > 1 && d.PrevSectionNo >= S)
         row.bad("previous_section", "section " + std::to_string(d.PrevSectionNo) +
                                         " comes after section " + std::to_string(S));
-      d.AirFlow = row.need_number("airflow_cfm", kAirFlow);
-      d.DuctLength = row.need_number("length_ft", kLength);
+      d.AirFlow = row.need_number(name.airflow, in_units(kAirFlow, u));
+      d.DuctLength = row.need_number(name.length, in_units(kLength, u));
       if (const auto m = row.cell("method")) {
         d.SizingMethod = method_code(*m);
         if (*d.SizingMethod == 0)
           row.bad("method", "must be equal friction, constant velocity or static regain");
       }
-      d.DesignVelocity = row.number("design_velocity_fpm", kVelocity);
-      d.DesignFrictionRate = row.number("design_friction_rate_inwg_per_100ft", kFrictionRate);
-      d.DesignPressureDrop = row.number("regain_drop_inwg", kRegainDrop);
+      d.DesignVelocity = row.number(name.design_velocity, in_units(kVelocity, u));
+      d.DesignFrictionRate =
+          row.number(name.design_friction_rate, in_units(kFrictionRate, u));
+      d.DesignPressureDrop = row.number(name.regain_drop, in_units(kRegainDrop, u));
       if (const auto s = row.cell("shape")) {
         d.DuctShape = shape_code(*s);
         if (*d.DuctShape == 0) row.bad("shape", "must be round, rectangular or flat oval");
       }
-      d.PreferredNarrow = row.number("preferred_narrow_in", kSize);
+      d.PreferredNarrow = row.number(name.preferred_narrow, in_units(kSize, u));
       d.SectionRoughness = row.whole("roughness", 0, job::kRoughnessFlexible);
       d.FlexCompressionPct = row.whole("flex_compression_pct", 0, 100);
-      d.FittingEqLength = row.number("equivalent_length_ft", kEqLength).value_or(0);
+      d.FittingEqLength = row.number(name.equivalent_length, in_units(kEqLength, u)).value_or(0);
       d.FittingCSum = row.number("c_factors", kCSum).value_or(0);
-      d.FittingDirectDrop = row.number("direct_drop_inwg", kDirectDrop).value_or(0);
+      d.FittingDirectDrop = row.number(name.direct_drop, in_units(kDirectDrop, u)).value_or(0);
       if (const auto f = row.cell("fittings")) d.fittings = read_fittings(row, *f);
       design.sections.push_back(std::move(d));
     }

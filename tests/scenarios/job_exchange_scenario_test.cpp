@@ -112,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"unknown_column", "--design", "d.csv",
                  "section,previous_section,airflow_cfm,length_ft,colour\n",
                  "line 1, column 5: unknown column \"colour\""},
+        BadInput{"units_mixed", "--design", "d.csv",
+                 "section,previous_section,airflow_lps,length_ft\n1,0,500,10\n",
+                 "line 1, column 4: \"length_ft\" is english but \"airflow_lps\" is metric: a "
+                 "design is in one system of units"},
+        BadInput{"metric_table_without_its_length", "--design", "d.csv",
+                 "section,previous_section,airflow_lps\n1,0,500\n",
+                 "line 1: no column \"length_m\""},
         BadInput{"previous_after", "--design", "d.csv", many_rows(13) + "14,20,500,10,,,\n",
                  "line 15, column previous_section: section 20 comes after section 14"},
         BadInput{"cycle", "--design", "d.csv",
@@ -222,11 +229,14 @@ struct Row {
   std::string roughness = {}, compression = {};  // with F5; compression for 6, flexible duct
 };
 
-std::string csv_of(const std::vector<Row>& rows) {
+std::string csv_of(const std::vector<Row>& rows, bool metric = false) {
   std::string csv =
-      "section,previous_section,airflow_cfm,length_ft,method,design_velocity_fpm,"
-      "design_friction_rate_inwg_per_100ft,shape,preferred_narrow_in,equivalent_length_ft,"
-      "c_factors,direct_drop_inwg,fittings,regain_drop_inwg,roughness,flex_compression_pct\n";
+      metric ? "section,previous_section,airflow_lps,length_m,method,design_velocity_mps,"
+               "design_friction_rate_pa_per_m,shape,preferred_narrow_mm,equivalent_length_m,"
+               "c_factors,direct_drop_pa,fittings,regain_drop_pa,roughness,flex_compression_pct\n"
+             : "section,previous_section,airflow_cfm,length_ft,method,design_velocity_fpm,"
+               "design_friction_rate_inwg_per_100ft,shape,preferred_narrow_in,equivalent_length_ft,"
+               "c_factors,direct_drop_inwg,fittings,regain_drop_inwg,roughness,flex_compression_pct\n";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
     const bool rate = r.method == "ef-rate";
@@ -360,15 +370,20 @@ TEST_P(DesignAsTyped, GivesTheWorkFileOfTheSameJobTypedThroughTheScreens) {
   ASSERT_EQ(run.status, 0) << run.stderr_text;
   ASSERT_NE(run.screen(run.screen_count() - 1).find("Select ?"), std::string::npos)
       << "the keys end at the main menu:\n" << run.screen(run.screen_count() - 1);
-  const fs::path designed = fresh_folder(std::string("design_table_") + n.name);
-  const char* file = n.metric ? "design.json" : "design.csv";
-  write(designed / file, n.metric ? metric_json_of(n.rows) : csv_of(n.rows));
-  const Outcome out = qavo_in(designed, std::string("--design ") + file);
-  ASSERT_EQ(out.status, 0) << out.err;
-  const std::string a = slurp(typed / "WORKFILE.DAT"), b = slurp(designed / "WORKFILE.DAT");
-  ASSERT_EQ(a.size(), b.size());
-  for (std::size_t r = 0; r * 96 < a.size(); ++r)
-    EXPECT_EQ(a.substr(r * 96, 96), b.substr(r * 96, 96)) << "record " << r + 1;
+  // A metric design in both forms: JSON and a table with the metric columns.
+  std::vector<std::pair<const char*, std::string>> files = {{"design.csv", csv_of(n.rows, n.metric)}};
+  if (n.metric) files.emplace_back("design.json", metric_json_of(n.rows));
+  for (const auto& [file, text] : files) {
+    SCOPED_TRACE(file);
+    const fs::path designed = fresh_folder(std::string("design_table_") + n.name);
+    write(designed / file, text);
+    const Outcome out = qavo_in(designed, std::string("--design ") + file);
+    ASSERT_EQ(out.status, 0) << out.err;
+    const std::string a = slurp(typed / "WORKFILE.DAT"), b = slurp(designed / "WORKFILE.DAT");
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t r = 0; r * 96 < a.size(); ++r)
+      EXPECT_EQ(a.substr(r * 96, 96), b.substr(r * 96, 96)) << "record " << r + 1;
+  }
 }
 
 using F = std::vector<std::pair<std::string, std::vector<std::string>>>;
