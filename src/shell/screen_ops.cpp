@@ -64,7 +64,7 @@ void clear_area(SharedContext& ctx, int first_row, int last_row, int col, int wi
       std::memcpy(static_cast<void*>(cells), made,
                   static_cast<std::size_t>(length) * sizeof(platform::Cell));
     } else {
-      std::fill_n(cells, length, blank);
+      fill_cells(cells, length, blank);
       made = cells;
       made_length = length;
     }

@@ -1,6 +1,7 @@
 #include "shell/window_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -46,6 +47,15 @@ void put(platform::Screen& screen, int row, int col, std::uint8_t ch, std::uint8
 
 }  // namespace
 
+void fill_cells(platform::Cell* first, int count, platform::Cell value) {
+  // A block of sixteen cells copied as one: stores the compiler makes wide,
+  // where a cell at a time is two byte stores.
+  std::array<platform::Cell, 16> block;
+  block.fill(value);
+  for (; count >= 16; count -= 16, first += 16) std::memcpy(first, block.data(), sizeof block);
+  for (; count > 0; --count, ++first) *first = value;
+}
+
 void draw_frame(platform::Screen& screen, const Rect& r, int style, std::uint8_t attr) {
   if (style == 0) return;
   const FrameChars& f = style == 1 ? kSingle : kDouble;
@@ -54,7 +64,7 @@ void draw_frame(platform::Screen& screen, const Rect& r, int style, std::uint8_t
   if (first <= last) {
     for (const int row : {r.top, r.bottom})
       if (row >= 1 && row <= platform::kScreenRows)
-        std::fill_n(&screen.at(row, first), last - first + 1, platform::Cell{f.horizontal, attr});
+        fill_cells(&screen.at(row, first), last - first + 1, platform::Cell{f.horizontal, attr});
   }
   for (int row = r.top + 1; row < r.bottom; ++row) {
     put(screen, row, r.left, f.vertical, attr);

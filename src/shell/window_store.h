@@ -39,6 +39,9 @@ struct Rect {
 // Draws a frame on a rectangle's border: style 0 none, 1 single, other double.
 void draw_frame(platform::Screen& screen, const Rect& rect, int style, std::uint8_t attr);
 
+// Sets count cells from first to value, sixteen at a time.
+void fill_cells(platform::Cell* first, int count, platform::Cell value);
+
 class WindowStore {
  public:
   // The window call. style_or_size carries the frame style, or the store size
