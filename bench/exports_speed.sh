@@ -3,7 +3,7 @@
 # qavo --csv, --csv-paths, --summary, --takeoff-csv, and the report and parts list as PDF.
 # Usage: bench/exports_speed.sh [path/to/qavo] [runs]
 # The job is entered first through the key script of section_entry_speed.sh
-# (QAVO_BENCH_UNITS=M: the metric job, whose CSV exports and summary are timed).
+# (QAVO_BENCH_UNITS=M: the metric job, the same exports of it).
 set -eu
 qavo=${1:-build/bin/qavo}
 runs=${2:-5}
@@ -42,7 +42,7 @@ time_it "--csv-paths" --csv-paths paths.csv
 time_it "--summary" --summary
 time_it "--takeoff-csv" --takeoff-csv takeoff.csv --takeoff-insulation
 echo "takeoff.csv: $(wc -l < takeoff.csv) rows; $(head -1 takeoff.csv | cut -d, -f5-9)"
-if [ "${QAVO_BENCH_UNITS:-E}" != M ] && "$qavo" --help | grep -q -- '--report'; then
+if "$qavo" --help | grep -q -- '--report'; then
   time_it "--report PDF" --report report.pdf
   time_it "--parts-list PDF" --parts-list parts.pdf
   echo "report.pdf: $(pdfinfo report.pdf | grep Pages)"

@@ -232,8 +232,10 @@ void show_fittings_panel(SharedContext& ctx, const std::array<FittingPanelSlot, 
     return;
   }
   bool inside = true;
-  clear_area(ctx, 13, 21, 48, 32);
-  draw_frame(screen, Rect{13, 48, 21, 79}, 1, ctx.AttrNormal);
+  // The inside blanked, the border drawn over: every cell of the panel is set.
+  clear_area(ctx, kFittingsTop + 1, kFittingsBottom - 1, kFittingsLeft + 1, kFittingsCols - 2);
+  draw_frame(screen, Rect{kFittingsTop, kFittingsLeft, kFittingsBottom, kFittingsRight}, 1,
+             ctx.AttrNormal);
   print_attr(ctx, 14, 57, "ASHRAE Fittings", ctx.AttrNormal);
   for (int i = 1; i <= 6; ++i) {
     const FittingPanelSlot& slot = slots[static_cast<std::size_t>(i)];
