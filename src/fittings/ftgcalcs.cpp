@@ -61,7 +61,7 @@ std::vector<FittingTrace> explain_fittings(const FittingsData& data, FtgCalcsSta
     FittingTrace trace;
     trace.group = slot.FittingGroup;
     trace.number = slot.FittingNumber;
-    detail::Fitting<ResolvedTables> fitting(tables, state, geometry, slot, &trace);
+    detail::Fitting<ResolvedTables, true> fitting(tables, state, geometry, slot, &trace);
     trace.computed = fitting.compute(trace.C, trace.Cbr, trace.has_Cbr);
     if (!trace.computed) {
       trace.C = trace.Cbr = 0;

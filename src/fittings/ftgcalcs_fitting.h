@@ -86,8 +86,10 @@ inline std::optional<int> whole_number(float value) {
 // false when the fitting cannot be computed (a missing or damaged table, a
 // divisor of 0); the caller then takes its C as 0. Tables finds table s
 // (find), its breakpoint lists (list) and the row of values that holds a
-// segment (row), as ResolvedTables below does.
-template <class Tables>
+// segment (row), as ResolvedTables in ftgcalcs.cpp does. Traced tells
+// whether a trace is kept at all: FTGCALCS itself, called for every section
+// entered or recomputed, keeps none and spends nothing on it.
+template <class Tables, bool Traced = false>
 class Fitting {
  public:
   Fitting(Tables& tables, FtgCalcsState& state, const SectionGeometry& geometry,
@@ -175,7 +177,7 @@ class Fitting {
         P_[1] = (360.0f / kPi) * std::atan((1.13f * std::sqrt(s_.A) - P_[2]) / (2.0f * P_[1]));
         P_[2] = kPi * P_[2] * P_[2] * 0.25f;
       }
-      if (trace_)
+      if (traced())
         trace_->derived.push_back(
             "computed as 4.03 at the included angle theta = " + base::shortest_digits(P_[1]) +
             " deg, other end " + base::shortest_digits(P_[2]));
@@ -211,7 +213,7 @@ class Fitting {
     if (!t) return false;
     const TableHeader& h = t->header;
     CorrectionCode_ = h.CorrectionCode;
-    if (trace_) {
+    if (traced()) {
       TableStep step;
       step.table = *s;
       step.header_record = t->header_record;
@@ -248,9 +250,9 @@ class Fitting {
     }
     if (!value) return false;
     C = *value;
-    if (trace_) trace_->tables.back().interpolated = C;
+    if (traced()) trace_->tables.back().interpolated = C;
     if (!correct(C)) return false;
-    if (trace_) trace_->tables.back().value = C;
+    if (traced()) trace_->tables.back().value = C;
     return std::isfinite(C);
   }
 
@@ -270,7 +272,7 @@ class Fitting {
       }
     }
     last_ = position;
-    if (trace_) {
+    if (traced()) {
       const auto i = static_cast<std::size_t>(position.segment);
       trace_->tables.back().axes.push_back(AxisStep{kind, *x, count, position.segment, b[i - 1],
                                                     b[i], position.fraction,
@@ -284,7 +286,7 @@ class Fitting {
   std::optional<float> along_row(const float* v, Position p1) const {
     const int i = p1.segment;
     if (!v) return std::nullopt;
-    if (trace_) {
+    if (traced()) {
       trace_->tables.back().corners.push_back(v[i - 1]);
       trace_->tables.back().corners.push_back(v[i]);
     }
@@ -421,7 +423,7 @@ class Fitting {
       }
     }
     const float value = interpolate(table.u, last_);
-    if (trace_) {
+    if (traced()) {
       const auto i = static_cast<std::size_t>(last_.segment);
       trace_->tables.back().corrections.push_back(
           CorrectionStep{kind, x, table.t[i - 1], table.t[i], last_.fraction, value});
@@ -494,7 +496,7 @@ class Fitting {
         ReynoldsFactor = ReynoldsFactor + (Z - ReynoldsFactor) * (1.333333f * r - 0.6666667f);
       else
         ReynoldsFactor = Z;
-      if (trace_)
+      if (traced())
         trace_->tables.back().corrections.push_back(
             CorrectionStep{CorrectionKind::kReynoldsSecond, r, 0.5f, 0.75f,
                            std::clamp(1.333333f * r - 0.6666667f, 0.0f, 1.0f), ReynoldsFactor});
@@ -556,9 +558,10 @@ class Fitting {
   bool clear_branch_ = false;
   job::FittingSlot::Why why_ = job::FittingSlot::Why::kData;
   int why_value_ = 0;
+  bool traced() const { return Traced && trace_ != nullptr; }
+
   FittingTrace* trace_;
 };
-
 
 // FTGCALCS over the given tables.
 template <class Tables>

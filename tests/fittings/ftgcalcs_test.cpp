@@ -886,7 +886,7 @@ std::string traces_against_per_call(const FittingsData& data, const job::Section
     const job::FittingSlot& slot = section.fittings[static_cast<std::size_t>(n)];
     if (!slot.used()) continue;
     FittingTrace reference;
-    detail::Fitting<PerCallTables> fitting(tables, state, geometry, slot, &reference);
+    detail::Fitting<PerCallTables, true> fitting(tables, state, geometry, slot, &reference);
     float C = 0, Cbr = 0;
     bool has_Cbr = false;
     fitting.compute(C, Cbr, has_Cbr);
