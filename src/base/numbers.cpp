@@ -270,7 +270,7 @@ float number_text_value(float value) {
   // Within these bounds every power used is exact, and a decimal of 7 digits
   // reads back through double exactly as it would directly to float (no
   // double rounding), so the arithmetic below is the text path's. Outside
-  // them, and on a near tie of the 8th digit, the text itself decides.
+  // them the text itself decides.
   if (!(magnitude >= 1e-5 && magnitude < 1e15))
     return val(number_text(value));
   // q: the exponent of the 7th significant digit; s = |value| / 10^q in
@@ -281,13 +281,20 @@ float number_text_value(float value) {
   double s = scaled_down(magnitude, q);
   while (s >= 1e7) s = scaled_down(magnitude, ++q);
   while (s < 1e6) s = scaled_down(magnitude, --q);
-  const double fraction = s - std::floor(s);
-  if (std::fabs(fraction - 0.5) < 1e-6) return val(number_text(value));
+  const auto whole = static_cast<std::int64_t>(s);
+  const double fraction = s - static_cast<double>(whole);
+  // Below 10^7 (q <= 0) s is |value| times at most 10^11: its 24 bits and
+  // those of 5^11 fit in a double, so s is exact and so is a tie of the 8th
+  // digit, which the text rounds half to even (with no 7-digit form to read
+  // back as the value there, the ulp being below the tie's half unit).
+  // Above, s is rounded and a near tie is left to the text.
+  if (q > 0 && std::fabs(fraction - 0.5) < 1e-6) return val(number_text(value));
   // When the shortest form has at most 7 digits, the nearest 7-digit decimal
   // reads back as the value too, so one rounding serves both cases. (Only at
   // a power of two could it fail, the interval that reads back being
   // lopsided there; the tests check that none in these bounds does.)
-  const float result = decimal_value(std::nearbyint(s), q);
+  const bool up = fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0);
+  const float result = decimal_value(static_cast<double>(whole + (up ? 1 : 0)), q);
   return value < 0 ? -result : result;
 }
 

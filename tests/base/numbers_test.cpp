@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -221,6 +223,53 @@ TEST(NumberTextValue, EqualsReadingTheNumberTextBack) {
   EXPECT_NE(number_text_value(0.12345679f), 0.12345679f);
   EXPECT_EQ(number_text_value(0.1f + 0.2f), 0.3f);
   EXPECT_EQ(number_text_value(1.5f), 1.5f);
+}
+
+// The ties of the 8th significant digit, where the text rounds half to even
+// and the numeric rounding must too: floats with few mantissa bits (whose
+// decimal forms end early) from 1e-6 to 1e16, the ties among them picked by
+// their exact decimal form, each with its neighbours and its negative.
+TEST(NumberTextValue, TiesOfTheEighthDigitAsTheTextRoundsThem) {
+  // The 8th digit is a 5 with nothing after it.
+  const auto is_tie = [](float x) {
+    char exact[96];
+    const auto end =
+        std::to_chars(exact, exact + sizeof exact, std::fabs(x), std::chars_format::scientific, 60)
+            .ptr;
+    const std::string digits(exact, static_cast<std::size_t>(std::find(exact, end, 'e') - exact));
+    // d.ddddddd5000...: the point is at 1, the 8th digit at 8.
+    return digits[8] == '5' && digits.find_first_not_of('0', 9) == std::string::npos;
+  };
+  std::mt19937 random(85);
+  int ties = 0, mismatches = 0;
+  const auto check = [&](float x) {
+    const float text_path = val(number_text(x)), numeric = number_text_value(x);
+    if (std::memcmp(&text_path, &numeric, sizeof(float)) != 0 && ++mismatches <= 10)
+      ADD_FAILURE() << std::hexfloat << x << " text path " << text_path << " numeric " << numeric;
+  };
+  for (int i = 0; i < 400000; ++i) {
+    const auto exponent =
+        static_cast<std::uint32_t>(std::uniform_int_distribution<int>(-20, 53)(random) + 127);
+    const int dropped = std::uniform_int_distribution<int>(0, 23)(random);
+    const std::uint32_t mantissa =
+        (static_cast<std::uint32_t>(random()) & 0x7FFFFFu) >> dropped << dropped;
+    const float x = std::bit_cast<float>(exponent << 23 | mantissa);
+    if (!is_tie(x)) continue;
+    ++ties;
+    for (const float y : {x, std::nextafter(x, 0.0f), std::nextafter(x, 1e30f)}) {
+      check(y);
+      check(-y);
+    }
+  }
+  // Near ties: the float nearest each 1.dddddd5 (no float is that decimal
+  // itself), and a thousandth of it.
+  for (int k = 0; k < 100000; ++k) {
+    const float x = static_cast<float>(1000000 + 9 * k) / 1e6f + 5e-7f;
+    check(x);
+    check(x / 1000.0f);
+  }
+  EXPECT_GT(ties, 5000);  // the generator reaches the ties it is for
+  EXPECT_EQ(mismatches, 0);
 }
 
 // The work-file reader keeps a field of at most seven significant digits
