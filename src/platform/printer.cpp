@@ -45,12 +45,23 @@ const std::array<std::string, 256>& utf8_of_bytes() {
   return utf8;
 }
 
+// The character of every CP437 byte on a sheet.
+const std::array<char32_t, 256>& code_points_of_bytes() {
+  static const std::array<char32_t, 256> table = [] {
+    std::array<char32_t, 256> points{};
+    for (int b = 0; b < 256; ++b)
+      points[static_cast<std::size_t>(b)] = cp437_to_unicode(static_cast<std::uint8_t>(b));
+    return points;
+  }();
+  return table;
+}
+
 }  // namespace
 
 std::string Printer::open() {
   if (is_open()) return "";
   if (is_pdf() || (replace_ && command_.empty())) {
-    sheets_.assign(1, {});
+    sheets_ = Sheets();
     whole_text_.clear();
     collecting_ = true;
     return "";
@@ -89,7 +100,9 @@ std::string Printer::open() {
 
 void Printer::line(const std::string& text) {
   if (collecting_ && is_pdf()) {
-    sheets_.back().push_back(cp437_to_utf8(text));
+    const std::array<char32_t, 256>& points = code_points_of_bytes();
+    for (const char c : text) sheets_.add(points[static_cast<std::uint8_t>(c)]);
+    sheets_.close_line();
     return;
   }
   if (collecting_) {
@@ -118,20 +131,20 @@ std::string Printer::write(const std::string& text) {
     return "";
   }
   if (collecting_) {
-    std::string line;
+    // A form feed ends a line left open, as does the end of the printout.
+    const std::array<char32_t, 256>& points = code_points_of_bytes();
+    sheets_.reserve(text.size());
     for (const char c : text) {
       if (c == '\n') {
-        sheets_.back().push_back(cp437_to_utf8(line));
-        line.clear();
+        sheets_.close_line();
       } else if (c == '\f') {
-        if (!line.empty()) sheets_.back().push_back(cp437_to_utf8(line));
-        line.clear();
-        sheets_.emplace_back();
+        if (sheets_.line_open()) sheets_.close_line();
+        sheets_.new_sheet();
       } else {
-        line += c;
+        sheets_.add(points[static_cast<std::uint8_t>(c)]);
       }
     }
-    if (!line.empty()) sheets_.back().push_back(cp437_to_utf8(line));
+    if (sheets_.line_open()) sheets_.close_line();
     return "";
   }
   if (!out_) return "the printer output is not open";
@@ -160,7 +173,7 @@ std::string Printer::write(const std::string& text) {
 }
 
 void Printer::form_feed() {
-  if (collecting_ && is_pdf()) sheets_.emplace_back();
+  if (collecting_ && is_pdf()) sheets_.new_sheet();
   if (collecting_ && !is_pdf()) whole_text_ += '\f';
   if (out_ && std::fputc('\f', out_) == EOF) failed_ = true;
 }
@@ -169,8 +182,7 @@ std::string Printer::close() {
   if (collecting_) {
     collecting_ = false;
     // The form feed that ends the last sheet begins no page of its own.
-    const bool ends_in_form_feed = sheets_.size() > 1 && sheets_.back().empty();
-    if (ends_in_form_feed && is_pdf()) sheets_.pop_back();
+    if (is_pdf()) sheets_.drop_empty_last_sheet();
     std::string bytes;
     std::string error;
     if (is_pdf()) {
@@ -178,7 +190,7 @@ std::string Printer::close() {
     } else {
       bytes = std::move(whole_text_);
     }
-    sheets_.clear();
+    sheets_ = Sheets();
     whole_text_.clear();
     drawings_.clear();
     if (error.empty() && file_path_ == "-") {

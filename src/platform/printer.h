@@ -75,7 +75,7 @@ class Printer {
   PaperSize paper_ = PaperSize::kLetter;
   bool replace_ = false;
   bool collecting_ = false;  // sheets kept for a file made whole at close
-  std::vector<std::vector<std::string>> sheets_;  // UTF-8 lines of each sheet (PDF)
+  Sheets sheets_;            // the sheets of a PDF
   std::string whole_text_;                        // the text file's bytes (not PDF)
   std::vector<VectorPage> drawings_;                // after the sheets of a PDF
 };

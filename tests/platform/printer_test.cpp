@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "support/temp_folder.h"
 
 namespace qavo::platform {
@@ -271,11 +272,31 @@ TEST(Printer, PdfPaperAndUnwritableFolder) {
   EXPECT_NE(broken.close(), "");
 }
 
+// Every page of two documents as a grey image at 100 dpi, compared byte for
+// byte.
+void expect_same_page_images(const fs::path& ours, const fs::path& theirs, std::size_t pages) {
+  const fs::path images = qavo::test_support::temp_path("pdf_pages_images");
+  fs::remove_all(images);
+  fs::create_directories(images);
+  run("pdftoppm -r 100 -gray '" + ours.string() + "' '" + (images / "ours").string() + "'");
+  run("pdftoppm -r 100 -gray '" + theirs.string() + "' '" + (images / "theirs").string() + "'");
+  std::size_t compared = 0;
+  for (const auto& entry : fs::directory_iterator(images)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("ours", 0) != 0) continue;
+    ++compared;
+    const fs::path reference = images / ("theirs" + name.substr(4));
+    ASSERT_TRUE(fs::exists(reference)) << name;
+    EXPECT_TRUE(slurp(entry.path()) == slurp(reference)) << "page image differs: " << name;
+  }
+  EXPECT_EQ(compared, pages);
+}
+
 // The PDF pages against the plainest drawing of the same sheets: every run of
 // characters between blanks shown by itself at its column. Both documents
 // are rasterised and read back by real readers; the pages must be the same
 // to the pixel and give the same text.
-using Sheets = std::vector<std::vector<std::string>>;
+using Utf8Sheets = std::vector<std::vector<std::string>>;
 
 cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -283,7 +304,7 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
 }
 
 // The sheets drawn one run at a time through cairo's text call, on Letter.
-std::string reference_pdf(const Sheets& sheets) {
+std::string reference_pdf(const Utf8Sheets& sheets) {
   std::string pdf;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, &pdf, 612.0, 792.0);
   cairo_t* cr = cairo_create(surface);
@@ -332,8 +353,8 @@ std::string reference_pdf(const Sheets& sheets) {
 // try the edges: runs at the margin and past 80 columns, one blank between
 // runs, characters of two and three bytes side by side, a sheet longer than
 // the paper, an empty sheet.
-Sheets test_sheets() {
-  Sheets sheets(1);
+Utf8Sheets test_sheets() {
+  Utf8Sheets sheets(1);
   std::istringstream printed(
       slurp(fs::path(QAVO_SOURCE_DIR) / "tests/scenarios/golden/print_report.prn"));
   for (std::string line; std::getline(printed, line);) {
@@ -358,7 +379,7 @@ Sheets test_sheets() {
 }
 
 TEST(PdfPages, PagesAndTextAreThoseOfDrawingEachRunByItself) {
-  const Sheets sheets = test_sheets();
+  const Utf8Sheets sheets = test_sheets();
   ASSERT_GT(sheets.size(), 3u) << "the printed job's sheets were not read";
   std::string pdf;
   ASSERT_EQ(render_pdf(sheets, PaperSize::kLetter, pdf), "");
@@ -379,21 +400,44 @@ TEST(PdfPages, PagesAndTextAreThoseOfDrawingEachRunByItself) {
     EXPECT_EQ(text, run(std::string("pdftotext ") + options + " '" + theirs.string() + "' -"))
         << options;
   }
-  // Every page as a grey image at 100 dpi, compared byte for byte.
-  const fs::path images = qavo::test_support::temp_path("pdf_pages_images");
-  fs::create_directories(images);
-  run("pdftoppm -r 100 -gray '" + ours.string() + "' '" + (images / "ours").string() + "'");
-  run("pdftoppm -r 100 -gray '" + theirs.string() + "' '" + (images / "theirs").string() + "'");
-  int pages = 0;
-  for (const auto& entry : fs::directory_iterator(images)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("ours", 0) != 0) continue;
-    ++pages;
-    const fs::path reference = images / ("theirs" + name.substr(4));
-    ASSERT_TRUE(fs::exists(reference)) << name;
-    EXPECT_TRUE(slurp(entry.path()) == slurp(reference)) << "page image differs: " << name;
+  expect_same_page_images(ours, theirs, sheets.size() + 1);
+}
+
+// The printer's own way from CP437 to the page, without UTF-8 on the way:
+// every byte a sheet can hold, in lines of 32 and between blanks, makes the
+// page and the text its Unicode character makes.
+TEST(PdfPages, EveryByteOfAPrintedSheetIsItsCharacter) {
+  std::string printout;
+  Utf8Sheets sheets(1);
+  for (int first = 0; first < 256; first += 32) {
+    std::string line;
+    for (int b = first; b < first + 32; ++b) {
+      if (b == '\n' || b == '\f') continue;
+      line += static_cast<char>(b);
+      if (b % 8 == 7) line += ' ';
+    }
+    printout += line + "\n";
+    sheets.back().push_back(cp437_to_utf8(line));
   }
-  EXPECT_EQ(static_cast<std::size_t>(pages), sheets.size() + 1);
+  printout += "\f";
+  printout += static_cast<char>(201) + std::string(3, static_cast<char>(205)) + " two\n";
+  sheets.push_back({"\u2554\u2550\u2550\u2550 two"});
+  const fs::path printed = qavo::test_support::temp_path("every_byte_printed.pdf");
+  Printer printer;
+  printer.to_file(printed.string());
+  ASSERT_EQ(printer.send(printout), "");
+  std::string pdf;
+  ASSERT_EQ(render_pdf(sheets, PaperSize::kLetter, pdf), "");
+  const fs::path drawn = qavo::test_support::temp_path("every_byte_drawn.pdf");
+  std::ofstream(drawn, std::ios::binary) << pdf;
+  for (const char* options : {"-layout", "-raw"}) {
+    const std::string text =
+        run(std::string("pdftotext ") + options + " '" + printed.string() + "' -");
+    EXPECT_NE(text.find("\u263A\u263B"), std::string::npos) << text;
+    EXPECT_EQ(text, run(std::string("pdftotext ") + options + " '" + drawn.string() + "' -"))
+        << options;
+  }
+  expect_same_page_images(printed, drawn, 2);
 }
 
 }  // namespace

@@ -9,23 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/pdf_pages.h"
 #include "platform/vector_pages.h"
 
 namespace qavo::platform {
 
 struct CairoModule {
-  // Sheets of UTF-8 lines on pages of width x height points, one page a
-  // sheet (more for a sheet longer than the paper). Error text or "".
-  // Vector pages may follow the sheets in the same document.
-  std::string (*sheets_pdf)(const std::vector<std::vector<std::string>>& sheets, double width,
-                            double height, const std::vector<VectorPage>& after, std::string& pdf);
+  // Sheets on pages of width x height points, one page a sheet (more for a
+  // sheet longer than the paper). Error text or "". Vector pages may follow
+  // the sheets in the same document.
+  std::string (*sheets_pdf)(const Sheets& sheets, double width, double height,
+                            const std::vector<VectorPage>& after, std::string& pdf);
   std::string (*vector_pdf)(const std::vector<VectorPage>& pages, std::string& pdf);
   std::string (*vector_svg)(const std::vector<VectorPage>& pages, std::string& svg);
 };
 
 // In the module: the functions above.
-std::string sheets_pdf(const std::vector<std::vector<std::string>>& sheets, double width,
-                       double height, const std::vector<VectorPage>& after, std::string& pdf);
+std::string sheets_pdf(const Sheets& sheets, double width, double height,
+                       const std::vector<VectorPage>& after, std::string& pdf);
 std::string vector_pdf(const std::vector<VectorPage>& pages, std::string& pdf);
 std::string vector_svg(const std::vector<VectorPage>& pages, std::string& svg);
 
@@ -36,4 +37,4 @@ const CairoModule* cairo_module(std::string& error);
 }  // namespace qavo::platform
 
 #define QAVO_CAIRO_MODULE_NAME "qavo-cairo.so"
-#define QAVO_CAIRO_MODULE_ENTRY "qavo_cairo_module_2"
+#define QAVO_CAIRO_MODULE_ENTRY "qavo_cairo_module_3"

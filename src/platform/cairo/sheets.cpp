@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cairo/cairo_module.h"
@@ -56,27 +58,13 @@ class Glyphs {
   static constexpr char32_t kCached = 0x10000;
 
   static Glyph look_up(cairo_scaled_font_t* font, char32_t cp) {
-    char utf8[4];
-    int size = 0;
-    if (cp < 0x80) {
-      utf8[size++] = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      utf8[size++] = static_cast<char>(0xC0 | (cp >> 6));
-      utf8[size++] = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      utf8[size++] = static_cast<char>(0xE0 | (cp >> 12));
-      utf8[size++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      utf8[size++] = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      utf8[size++] = static_cast<char>(0xF0 | (cp >> 18));
-      utf8[size++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      utf8[size++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      utf8[size++] = static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    std::string utf8;
+    append_utf8(utf8, cp);
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     Glyph glyph{0, 0};
-    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8, size, &glyphs, &count, nullptr, nullptr,
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                         &glyphs, &count, nullptr, nullptr,
                                          nullptr) == CAIRO_STATUS_SUCCESS &&
         count > 0) {
       glyph.index = glyphs[0].index;
@@ -88,21 +76,26 @@ class Glyphs {
     return glyph;
   }
 
+  static void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
   std::vector<Glyph> known_;
 };
-
-// The next code point of a UTF-8 line; a broken sequence is one character.
-char32_t next_code_point(const char* s, std::size_t size, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(s[i++]);
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t cp = more == 3   ? (lead & 0x07u)
-                : more == 2 ? (lead & 0x0Fu)
-                : more == 1 ? (lead & 0x1Fu)
-                            : lead;
-  while (more-- > 0 && i < size && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
-  return cp;
-}
 
 // A point as cairo keeps its current point: in 1/256 units.
 double on_point_grid(double v) { return std::nearbyint(v * 256.0) / 256.0; }
@@ -111,37 +104,57 @@ double on_point_grid(double v) { return std::nearbyint(v * 256.0) / 256.0; }
 // reader gets the columns back exactly as the printer laid them out. The
 // glyphs go where drawing each run from its column would put them: the
 // run's start on cairo's point grid, its characters one advance after
-// another. A page is drawn in one call with the glyphs of all its lines.
+// another.
 void add_line(cairo_scaled_font_t* font, Glyphs& known, std::vector<cairo_glyph_t>& glyphs,
-              const std::string& line, double baseline, double cell) {
+              std::u32string_view line, double baseline, double cell) {
   const double y = on_point_grid(baseline);
   std::size_t column = kLeftMarginColumns;
-  std::size_t i = 0;
   double x = 0;
   bool in_run = false;
-  while (i < line.size()) {
-    if (line[i] == ' ') {
+  for (const char32_t c : line) {
+    if (c == U' ') {
       ++column;
-      ++i;
       in_run = false;
       continue;
     }
     if (!in_run) x = on_point_grid(static_cast<double>(column) * cell);
     in_run = true;
-    const Glyph glyph = known.get(font, next_code_point(line.data(), line.size(), i));
+    const Glyph glyph = known.get(font, c);
     glyphs.push_back({glyph.index, x, y});
     x += glyph.advance;
     ++column;
   }
 }
 
+// A page: `rows` lines of the sheets from line `first`. A sheet longer than
+// the paper runs on to another page, as it would on a printer; an empty
+// sheet is an empty page.
+struct Page {
+  std::size_t first = 0, rows = 0;
+};
+
+std::vector<Page> pages_of(const Sheets& sheets, std::size_t lines_per_page) {
+  std::vector<Page> pages;
+  for (std::size_t s = 0; s < sheets.sheet_count(); ++s) {
+    std::size_t start = sheets.first_line(s);
+    const std::size_t end = sheets.past_line(s);
+    do {
+      const std::size_t rows = std::min(end - start, lines_per_page);
+      pages.push_back({start, rows});
+      start += rows;
+    } while (start < end);
+  }
+  return pages;
+}
+
 }  // namespace
 
-std::string sheets_pdf(const std::vector<std::vector<std::string>>& sheets, double width,
-                       double height, const std::vector<VectorPage>& after, std::string& pdf) {
+std::string sheets_pdf(const Sheets& sheets, double width, double height,
+                       const std::vector<VectorPage>& after, std::string& pdf) {
   static Glyphs known;
   pdf.clear();
-  const int lines_per_page = std::max(1, static_cast<int>((height - 2 * kTopMargin) / kLineHeight));
+  const std::size_t lines_per_page = static_cast<std::size_t>(
+      std::max(1, static_cast<int>((height - 2 * kTopMargin) / kLineHeight)));
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_bytes, &pdf, width, height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "QAVO");
   cairo_t* cr = cairo_create(surface);
@@ -154,25 +167,18 @@ std::string sheets_pdf(const std::vector<std::vector<std::string>>& sheets, doub
   cairo_text_extents_t cell{};
   cairo_scaled_font_text_extents(font, "M", &cell);
   const double advance = cell.x_advance;
+  const auto baseline = [&](std::size_t row) {
+    return kTopMargin + extents.ascent + static_cast<double>(row) * kLineHeight;
+  };
+
   std::vector<cairo_glyph_t> glyphs;
-  const std::vector<std::vector<std::string>> one_blank_sheet(1);
-  // A sheet longer than the paper runs on to another page, as it would on a
-  // printer; an empty sheet is an empty page.
-  for (const auto& sheet : sheets.empty() ? one_blank_sheet : sheets) {
-    std::size_t start = 0;
-    do {
-      const std::size_t end =
-          std::min(sheet.size(), start + static_cast<std::size_t>(lines_per_page));
-      for (std::size_t i = start; i < end; ++i) {
-        add_line(font, known, glyphs, sheet[i],
-                 kTopMargin + extents.ascent + static_cast<double>(i - start) * kLineHeight,
-                 advance);
-      }
-      if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-      glyphs.clear();
-      cairo_show_page(cr);
-      start = end;
-    } while (start < sheet.size());
+  // A page is drawn in one call with the glyphs of all its lines.
+  for (const Page& page : pages_of(sheets, lines_per_page)) {
+    for (std::size_t row = 0; row < page.rows; ++row)
+      add_line(font, known, glyphs, sheets.line(page.first + row), baseline(row), advance);
+    if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    glyphs.clear();
+    cairo_show_page(cr);
   }
   for (const VectorPage& page : after) {
     cairo_pdf_surface_set_size(surface, page.width, page.height);
