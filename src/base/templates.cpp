@@ -353,6 +353,10 @@ std::string fill_record_template(const ParsedTemplate& parsed, std::initializer_
               record_field);
 }
 
+std::string fill_record_template(const ParsedTemplate& parsed, std::span<const float> values) {
+  return fill(parsed.pattern, parsed.fields, values, record_field);
+}
+
 std::string detail::fill_record_template_general(std::string_view pattern,
                                                  std::span<const float> values) {
   return fill(pattern, number_fields(pattern), values, general_record_field);

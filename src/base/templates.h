@@ -68,6 +68,7 @@ struct ParsedTemplate {
   std::vector<NumberField> fields;
 };
 std::string fill_record_template(const ParsedTemplate& parsed, std::initializer_list<float> values);
+std::string fill_record_template(const ParsedTemplate& parsed, std::span<const float> values);
 
 namespace detail {
 // fill_record_template without its shortcut for whole values: what the

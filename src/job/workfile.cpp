@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/templates.h"
@@ -62,8 +64,6 @@ std::span<std::string JobHeader::*const> header_members(long record_no, base::Un
 
 static_assert(static_cast<std::size_t>(SectionField::kActualFrictionRate) + 1 ==
               kSectionFields.size());
-constexpr const RecordField& kFittingCountField =
-    kSectionFields[static_cast<std::size_t>(SectionField::kAshraeFittingCount)];
 constexpr int kFittingRecords = 3;
 constexpr float kLargestCoefficient = layout_detail::kLargestStoredCoefficient;
 
@@ -78,23 +78,33 @@ int whole_in(float value, int low, int high) {
   return n >= low && n <= high ? n : 0;
 }
 
-// The fields' values, the record's part from `offset` on; intact (when
-// given) is cleared by a field that is blank or not a number, which the
-// writer never leaves. short_texts (when given) receives each field's
+// The fields of a table, the record's part from `offset` on: each field's
+// value, and bit k of the masks for field k: whether it is a number (the
+// writer never leaves one blank or anything else) and its
 // StoredNumber::short_text.
 template <std::size_t N>
-std::array<float, N> cut_numbers(std::string_view text, std::size_t offset,
-                                 const std::array<RecordField, N>& fields, bool* intact = nullptr,
-                                 std::array<bool, N>* short_texts = nullptr) {
+struct CutNumbers {
+  static_assert(N <= 32);
   std::array<float, N> values{};
+  std::uint32_t numbers = 0;
+  std::uint32_t short_texts = 0;
+  bool all_numbers() const { return numbers == (N == 32 ? ~0u : (1u << N) - 1); }
+  bool short_text(std::size_t k) const { return (short_texts >> k & 1u) != 0; }
+};
+
+template <const auto& Fields>
+[[gnu::always_inline]] inline CutNumbers<Fields.size()> cut_numbers(std::string_view text,
+                                                                    std::size_t offset) {
+  constexpr std::size_t N = Fields.size();
   const std::string_view part = offset < text.size() ? text.substr(offset) : std::string_view();
+  CutNumbers<N> cut;
   for (std::size_t k = 0; k < N; ++k) {
-    const StoredNumber n = read_stored_number(field_in(part, fields[k]));
-    values[k] = n.value;
-    if (short_texts != nullptr) (*short_texts)[k] = n.short_text;
-    if (intact != nullptr && !n.is_number()) *intact = false;
+    const StoredNumber n = read_stored_number(field_in(part, Fields[k]));
+    cut.values[k] = n.value;
+    cut.numbers |= static_cast<std::uint32_t>(n.is_number()) << k;
+    cut.short_texts |= static_cast<std::uint32_t>(n.short_text) << k;
   }
-  return values;
+  return cut;
 }
 
 // A text stored left-aligned in a field one wider than the text may be.
@@ -118,32 +128,45 @@ const base::ParsedTemplate& fitting_template() {
   return parsed;
 }
 
-std::string section_text(const Section& s) {
+// The values the section record holds, field for field.
+std::array<float, kSectionFields.size()> section_values(const Section& s) {
   const int count = std::clamp(s.AshraeFittingCount, 0, kMaxFittings);
-  return base::fill_record_template(section_template(), {s.PathPressureDrop,
-                                                         static_cast<float>(s.SectionNo),
-                                                         static_cast<float>(s.PrevSectionNo),
-                                                         static_cast<float>(s.DuctShape),
-                                                         s.AirFlow,
-                                                         s.DuctLength,
-                                                         s.SizeA,
-                                                         s.SizeB,
-                                                         s.FittingEqLength,
-                                                         s.FittingDirectDrop,
-                                                         s.FittingCSum,
-                                                         s.ActualVelocity,
-                                                         static_cast<float>(s.SizingMethod),
-                                                         s.DesignVelocity,
-                                                         s.BranchPathPressureDrop,
-                                                         static_cast<float>(count),
-                                                         static_cast<float>(s.SectionRoughness),
-                                                         static_cast<float>(s.FlexCompressionPct),
-                                                         s.DesignFrictionRate,
-                                                         s.ActualFrictionRate});
+  return {s.PathPressureDrop,
+          static_cast<float>(s.SectionNo),
+          static_cast<float>(s.PrevSectionNo),
+          static_cast<float>(s.DuctShape),
+          s.AirFlow,
+          s.DuctLength,
+          s.SizeA,
+          s.SizeB,
+          s.FittingEqLength,
+          s.FittingDirectDrop,
+          s.FittingCSum,
+          s.ActualVelocity,
+          static_cast<float>(s.SizingMethod),
+          s.DesignVelocity,
+          s.BranchPathPressureDrop,
+          static_cast<float>(count),
+          static_cast<float>(s.SectionRoughness),
+          static_cast<float>(s.FlexCompressionPct),
+          s.DesignFrictionRate,
+          s.ActualFrictionRate};
 }
 
-Section parse_section(std::string_view record, bool* intact = nullptr) {
-  const auto f = cut_numbers(record, 0, kSectionFields, intact);
+std::string section_text(const Section& s) {
+  const auto values = section_values(s);
+  return base::fill_record_template(section_template(), values);
+}
+
+// intact (when given) is cleared by a field that is no number; stored (when
+// given) receives the record's values and which of its texts are the
+// writer's own.
+Section parse_section(std::string_view record, bool* intact = nullptr,
+                      StoredSectionRecord* stored = nullptr) {
+  const auto cut = cut_numbers<kSectionFields>(record, 0);
+  const auto& f = cut.values;
+  if (intact != nullptr && !cut.all_numbers()) *intact = false;
+  if (stored != nullptr) stored->values = f;
   Section s;
   s.PathPressureDrop = f[0];
   s.SectionNo = whole(f[1]);
@@ -182,10 +205,11 @@ std::string fitting_text(const FittingSlot& slot) {
 // written field by field, which stalls.
 void parse_fitting(std::string_view record, std::size_t offset, FittingSlot& slot,
                    bool* intact = nullptr) {
-  std::array<bool, kFittingFields.size()> short_text{};
-  const auto f = cut_numbers(record, offset, kFittingFields, intact, &short_text);
+  const auto cut = cut_numbers<kFittingFields>(record, offset);
+  const auto& f = cut.values;
+  if (intact != nullptr && !cut.all_numbers()) *intact = false;
   const auto as_text = [&](std::size_t k) {
-    return short_text[k] ? f[k] : base::number_text_value(f[k]);
+    return cut.short_text(k) ? f[k] : base::number_text_value(f[k]);
   };
   slot = {};
   slot.FittingGroup = whole(f[0]);
@@ -377,12 +401,15 @@ namespace {
 
 // Section S from its section record and the fitting records after it
 // (`records` begins with the section record; where it ends, blanks).
-std::optional<Section> whole_section_at(std::string_view records, int section_no) {
+std::optional<Section> whole_section_at(std::string_view records, int section_no,
+                                        StoredSectionRecord* stored = nullptr) {
   if (records.size() < kRecordLength) return std::nullopt;
   const std::string_view record = records.substr(0, kRecordLength);
   bool intact = true;
-  Section section = parse_section(record, &intact);
-  const float count = stored_value(field_in(record, kFittingCountField));
+  StoredSectionRecord own;
+  StoredSectionRecord& read = stored != nullptr ? *stored : own;
+  Section section = parse_section(record, &intact, &read);
+  const float count = read.values[static_cast<std::size_t>(SectionField::kAshraeFittingCount)];
   if (!intact || section.SectionNo != section_no ||
       count != static_cast<float>(section.AshraeFittingCount))
     return std::nullopt;
@@ -420,10 +447,49 @@ std::optional<Section> WorkFile::read_whole_section(int section_no,
   return whole_section_at(records, section_no);
 }
 
-std::optional<Section> whole_section_in(std::string_view records, int section_no) {
+std::optional<Section> whole_section_in(std::string_view records, int section_no,
+                                        StoredSectionRecord* stored) {
   if (!valid_section_no(section_no)) return std::nullopt;
   const auto at = static_cast<std::size_t>(section_record(section_no) - 1) * kRecordLength;
-  return whole_section_at(records.substr(std::min(at, records.size())), section_no);
+  return whole_section_at(records.substr(std::min(at, records.size())), section_no, stored);
+}
+
+bool refresh_section_record(const Section& section, const StoredSectionRecord& stored,
+                            std::span<char, kRecordLength> record) {
+  // Each field on its own template: the record writer fills a field from its
+  // value and the blank after it alone, so the field's bytes are the same.
+  static const std::array<base::ParsedTemplate, kSectionFields.size()> field_templates = [] {
+    return [&]<std::size_t... K>(std::index_sequence<K...>) {
+      return std::array<base::ParsedTemplate, kSectionFields.size()>{
+          base::ParsedTemplate(field_template(kSectionFields[K]))...};
+    }
+    (std::make_index_sequence<kSectionFields.size()>());
+  }();
+  static constexpr std::array<int, kSectionFields.size()> kDecimals = [] {
+    std::array<int, kSectionFields.size()> decimals{};
+    for (std::size_t k = 0; k < kSectionFields.size(); ++k)
+      decimals[k] = layout_detail::template_decimals(kSectionFields[k].format);
+    return decimals;
+  }();
+  const auto values = section_values(section);
+  bool changed = false;
+  for (std::size_t k = 0; k < kSectionFields.size(); ++k) {
+    const RecordField& f = kSectionFields[k];
+    char* const at = record.data() + f.offset;
+    // A value as it was read whose text is the writer's own stays as it
+    // stands (-0 and 0 are written alike).
+    if (values[k] == stored.values[k]) {
+      bool as_written = false;
+      (void)read_stored_number(std::string_view(at, f.width), kDecimals[k], &as_written);
+      if (as_written) continue;
+    }
+    const std::string text = base::fill_record_template(field_templates[k], {values[k]});
+    if (std::memcmp(at, text.data(), f.width) != 0) {
+      std::memcpy(at, text.data(), f.width);
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 std::string fitting_slot_text(const FittingSlot& slot) { return fitting_text(slot); }

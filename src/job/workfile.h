@@ -4,8 +4,11 @@
 // byte layouts.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -76,6 +79,11 @@ enum class SectionField : int {
   kSizeB, kFittingEqLength, kFittingDirectDrop, kFittingCSum, kActualVelocity, kSizingMethod,
   kDesignVelocity, kBranchPathPressureDrop, kAshraeFittingCount, kSectionRoughness,
   kFlexCompressionPct, kDesignFrictionRate, kActualFrictionRate,
+};
+
+// A section record's values as read, in kSectionFields order.
+struct StoredSectionRecord {
+  std::array<float, kSectionFields.size()> values{};
 };
 
 // The path pressure drops of a section record, in. water.
@@ -205,7 +213,15 @@ class WorkFile {
 // whole.
 std::string_view record_in(std::string_view records, long record_no);
 JobHeader header_in(std::string_view records);
-std::optional<Section> whole_section_in(std::string_view records, int section_no);
+std::optional<Section> whole_section_in(std::string_view records, int section_no,
+                                        StoredSectionRecord* stored = nullptr);
+// A section record (kRecordLength bytes, `stored` as whole_section_in read
+// it from them) made into section_record_text(section) in place: a field
+// whose value is the one read and whose text is the writer's own for it
+// stays; the others are formatted, each as the whole record's writer would.
+// Whether a byte changed.
+bool refresh_section_record(const Section& section, const StoredSectionRecord& stored,
+                            std::span<char, kRecordLength> record);
 // Record 4*SectionNo as write_section_record writes it, kRecordLength bytes.
 std::string section_record_text(const Section& section);
 // Records 4*SectionNo to 4*SectionNo+3 as write_section writes them.

@@ -1,6 +1,7 @@
 #include "reports/path_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -86,7 +87,7 @@ Recomputed recompute_section(job::Section& section, const sizing::JobAir& air, f
 }
 
 PathPass path_pass_in_memory(std::string& records, Refresh refresh,
-                             std::vector<std::pair<int, std::string>>* changed_records) {
+                             ChangedRecords* changed_records) {
   PathPass pass;
   const job::JobHeader header = job::header_in(records);
   pass.air = sizing::job_air(header.design());
@@ -100,8 +101,8 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
   // The path values computed so far, by section number, for the branches
   // that leave them.
   std::vector<job::PathValues> values(static_cast<std::size_t>(N) + 1);
-  std::vector<std::pair<int, std::string>> unused;
-  std::vector<std::pair<int, std::string>>& changed = changed_records ? *changed_records : unused;
+  ChangedRecords unused;
+  ChangedRecords& changed = changed_records ? *changed_records : unused;
 
   auto stop = [&pass](PassStop why, int S, std::string message) {
     pass.stop = why;
@@ -113,7 +114,8 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
   float running = 0;
   for (int S = 1; S <= N; ++S) {
     const std::string_view stored = job::record_in(records, job::section_record(S));
-    std::optional<job::Section> read = job::whole_section_in(records, S);
+    job::StoredSectionRecord stored_fields;
+    std::optional<job::Section> read = job::whole_section_in(records, S, &stored_fields);
     // A section never entered has no previous section yet, which is what the
     // engineer must be told.
     if (!read && never_entered(stored)) {
@@ -156,10 +158,15 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
       break;
     }
     if (refresh == Refresh::kWriteRecords) {
-      if (std::string text = job::section_record_text(section); text != stored) {
+      // Only the fields that changed are formatted again; the record is
+      // what section_record_text would make of the section.
+      std::array<char, job::kRecordLength> text;
+      std::copy(stored.begin(), stored.end(), text.begin());
+      if (job::refresh_section_record(section, stored_fields, text)) {
+        changed.sections.push_back(S);
+        changed.before.append(stored);
         const auto at = static_cast<std::size_t>(job::section_record(S) - 1) * job::kRecordLength;
-        std::swap_ranges(text.begin(), text.end(), records.begin() + static_cast<std::ptrdiff_t>(at));
-        changed.emplace_back(S, std::move(text));
+        std::copy(text.begin(), text.end(), records.begin() + static_cast<std::ptrdiff_t>(at));
       }
     }
     running = section.PathPressureDrop;
@@ -189,9 +196,9 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
       1, static_cast<int>(std::min(work.record_count(), job::end_marker_record(header.LastSectionNo))));
   // The section records whose text changed, already put into `records`, and
   // what they held before, to put back when the write fails.
-  std::vector<std::pair<int, std::string>> changed;
+  ChangedRecords changed;
   PathPass pass = path_pass_in_memory(records, refresh, &changed);
-  if (changed.empty()) return pass;
+  if (changed.sections.empty()) return pass;
   // A job that may only be read is shown and printed from the recomputation.
   if (!work.writable()) {
     pass.not_refreshed = true;
@@ -200,8 +207,8 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
 
   // One write from the first changed record to the last; the records between
   // go back as they were read, so only the changed ones change.
-  const long first = job::section_record(changed.front().first);
-  const long last = job::section_record(changed.back().first);
+  const long first = job::section_record(changed.sections.front());
+  const long last = job::section_record(changed.sections.back());
   const auto span_at = static_cast<std::size_t>(first - 1) * job::kRecordLength;
   const auto span_length = static_cast<std::size_t>(last - first + 1) * job::kRecordLength;
   const std::string_view span = std::string_view(records).substr(span_at, span_length);
@@ -212,12 +219,15 @@ PathPass path_pass(job::WorkFile& work, Refresh refresh) {
   // far as it still takes a write), and the pass ends at the first section
   // it could not save, as if it had stopped there. The sections before it
   // needed no refreshing.
-  for (auto& [S, before] : changed) {
-    const auto at = static_cast<std::size_t>(job::section_record(S) - 1) * job::kRecordLength;
+  for (std::size_t k = 0; k < changed.sections.size(); ++k) {
+    const auto at =
+        static_cast<std::size_t>(job::section_record(changed.sections[k]) - 1) * job::kRecordLength;
+    const std::string_view before =
+        std::string_view(changed.before).substr(k * job::kRecordLength, job::kRecordLength);
     std::copy(before.begin(), before.end(), records.begin() + static_cast<std::ptrdiff_t>(at));
   }
   (void)work.write_records(first, span);
-  const int F = changed.front().first;
+  const int F = changed.sections.front();
   const SectionResult& at = pass.sections[static_cast<std::size_t>(F - 1)];
   pass.OpenPathNo = at.PathNo;
   pass.OpenPathStart = at.PathNo == 1 ? 1 : pass.paths[static_cast<std::size_t>(at.PathNo - 2)].LastSection + 1;

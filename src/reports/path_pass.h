@@ -129,12 +129,19 @@ enum class Refresh { kWriteRecords, kReadOnly };
 // would have changed.
 PathPass path_pass(job::WorkFile& work, Refresh refresh = Refresh::kWriteRecords);
 
+// The section records a pass changed: their section numbers in order, and
+// what each held before, kRecordLength bytes each in the same order.
+struct ChangedRecords {
+  std::vector<int> sections;
+  std::string before;
+};
+
 // The same pass over a work file's records held in memory (record n at
 // (n - 1) * kRecordLength): with kWriteRecords each refreshed section record
 // is put into `records`, and `changed`, when given, receives every section
 // whose record changed with the text it held before. What replaces a whole
 // file (the balance's proposal) recomputes its records here first.
 PathPass path_pass_in_memory(std::string& records, Refresh refresh,
-                             std::vector<std::pair<int, std::string>>* changed = nullptr);
+                             ChangedRecords* changed = nullptr);
 
 }  // namespace qavo::reports

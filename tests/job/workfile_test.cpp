@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "job/section_units.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
@@ -827,6 +829,140 @@ TEST(WorkFileFailures, ANewJobThroughALinkKeepsTheLink) {
   std::ifstream in(target, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.find('x'), std::string::npos);
+}
+
+// Whether a field's stored text is the record writer's own for the value it
+// reads as: the cases where it is, and the texts that read as the same
+// value but are not what the writer makes of it.
+TEST(StoredNumberAsWritten, TheWritersOwnTextsOnly) {
+  struct Case {
+    const char* text;  // the field with its blank
+    int decimals;      // the template's
+    bool as_written;
+  };
+  const Case cases[] = {
+      {" 1.234 ", 3, true},     {" .27128", 3, false}, {".27128 ", 3, true},  {"0.078 ", 2, true},
+      {" .078 ", 2, false},     {".1733 ", 2, true},   {" 0.50 ", 2, true},   {" 0.5  ", 2, false},
+      {"  0.5 ", 2, false},     {"  623 ", 0, true},   {"623   ", 0, false},  {"  +623 ", 0, false},
+      {" 0623 ", 0, false},     {"  623.", 0, false},  {"   0 ", 0, true},    {"  -0 ", 0, false},
+      {" -12 ", 0, true},       {"822.5 ", 0, true},   {"1234.5", 0, true},   {" 1234.5", 0, false},
+      {"12345 ", 0, true},      {"  5.00 ", 2, true},  {"  5.0  ", 2, false}, {"  5    ", 2, false},
+      {"1.2345678 ", 2, false}, {"  .5 ", 1, false},   {"  0.5 ", 1, true},
+  };
+  for (const Case& c : cases) {
+    bool as_written = true;
+    const StoredNumber n = read_stored_number(c.text, c.decimals, &as_written);
+    EXPECT_TRUE(n.is_number()) << c.text;
+    EXPECT_EQ(as_written, c.as_written) << '"' << c.text << '"';
+  }
+}
+
+// A section record refreshed field by field is the whole record's writer's
+// text for the section, byte for byte: over random values of every size and
+// number of decimals, random stored texts of the same values that the writer
+// would not make (left-aligned, a sign, leading zeros, ".5" for "0.5"), and
+// random changes of the values after reading.
+TEST(RefreshSectionRecord, TheWholeRecordWritersText) {
+  std::mt19937 random(31);
+  std::uniform_int_distribution<int> digits_of(0, 7);
+  std::uniform_int_distribution<int> decimals_of(0, 6);
+  const auto random_value = [&]() -> float {
+    switch (random() % 6) {
+      case 0:
+        return static_cast<float>(static_cast<int>(random() % 2000) - 100);
+      case 1: {  // a short decimal
+        const double digits = std::pow(10.0, digits_of(random));
+        const auto m = static_cast<double>(random() % static_cast<unsigned>(digits + 1));
+        return static_cast<float>(m / std::pow(10.0, decimals_of(random)));
+      }
+      case 2:  // a computed one
+        return std::uniform_real_distribution<float>(0.0f, 3000.0f)(random);
+      case 3:
+        return std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
+      case 4:
+        return std::pow(10.0f, std::uniform_real_distribution<float>(-5.0f, 8.0f)(random));
+      default:
+        return 0.0f;
+    }
+  };
+  const std::string alphabet = "0123456789.- +";
+  // A text of the field's width that reads as a number.
+  const auto random_number_text = [&](std::size_t width) {
+    for (;;) {
+      std::string text;
+      for (std::size_t i = 0; i < width; ++i) text += alphabet[random() % alphabet.size()];
+      if (read_stored_number(text).is_number()) return text;
+    }
+  };
+  int mismatches = 0;
+  for (int i = 0; i < 40000; ++i) {
+    Section s;
+    s.SectionNo = 1 + static_cast<int>(random() % 3);
+    s.PrevSectionNo = static_cast<int>(random() % 1000);
+    s.DuctShape = static_cast<int>(random() % 4);
+    s.SizingMethod = static_cast<int>(random() % 4);
+    s.AshraeFittingCount = 0;
+    s.SectionRoughness = static_cast<int>(random() % 7);
+    s.FlexCompressionPct = static_cast<int>(random() % 101);
+    for (float* v :
+         {&s.PathPressureDrop, &s.AirFlow, &s.DuctLength, &s.SizeA, &s.SizeB, &s.FittingEqLength,
+          &s.FittingDirectDrop, &s.FittingCSum, &s.ActualVelocity, &s.DesignVelocity,
+          &s.BranchPathPressureDrop, &s.DesignFrictionRate, &s.ActualFrictionRate})
+      *v = random_value();
+    std::string records(static_cast<std::size_t>(section_record(s.SectionNo) + 3) * kRecordLength,
+                        ' ');
+    const std::size_t at =
+        static_cast<std::size_t>(section_record(s.SectionNo) - 1) * kRecordLength;
+    std::string record = section_record_text(s);
+    // Stored texts the writer would not make: random ones of the field's
+    // width, and the writer's own text moved left or given a sign or zero.
+    for (const RecordField& f : kSectionFields) {
+      if (&f == &kSectionFields[1] || &f == &kSectionFields[15] || random() % 3 != 0) continue;
+      std::string field = record.substr(f.offset, f.width);
+      const std::string trimmed = base::trim(field);
+      switch (random() % 4) {
+        case 0:
+          field = random_number_text(f.width);
+          break;
+        case 1:
+          field = base::pad_right(trimmed, static_cast<int>(f.width));
+          break;
+        case 2:
+          if (field[0] == ' ' && trimmed[0] != '-')
+            field = base::right_justify((random() % 2 == 0 ? "+" : "0") + trimmed + " ",
+                                        static_cast<int>(f.width));
+          break;
+        default:
+          if (trimmed.starts_with("."))
+            field = base::right_justify("0" + trimmed, static_cast<int>(f.width));
+          break;
+      }
+      record.replace(f.offset, f.width, field);
+    }
+    records.replace(at, kRecordLength, record);
+    StoredSectionRecord stored;
+    const std::optional<Section> read = whole_section_in(records, s.SectionNo, &stored);
+    if (!read) continue;
+    Section refreshed = *read;
+    for (const SectionField field :
+         {SectionField::kPathPressureDrop, SectionField::kSizeA, SectionField::kActualVelocity,
+          SectionField::kBranchPathPressureDrop, SectionField::kActualFrictionRate,
+          SectionField::kAirFlow})
+      if (random() % 3 == 0) {
+        float& v = refreshed.*section_member(field);
+        v = random() % 2 == 0 ? random_value() : std::nextafter(v, 1e9f);
+      }
+    if (random() % 8 == 0) refreshed.PrevSectionNo = static_cast<int>(random() % 1000);
+    const std::string expected = section_record_text(refreshed);
+    std::array<char, kRecordLength> text;
+    std::copy(record.begin(), record.end(), text.begin());
+    const bool changed = refresh_section_record(refreshed, stored, text);
+    const std::string got(text.begin(), text.end());
+    if ((got != expected || changed != (expected != record)) && ++mismatches <= 10)
+      ADD_FAILURE() << "stored   \"" << record << "\"\nexpected \"" << expected << "\"\ngot      \""
+                    << got << "\"" << (changed ? " (changed)" : "");
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 // Entry takes each loss coefficient as the work file gives it back, from its
