@@ -179,10 +179,15 @@ std::optional<MenuScreen> ScreensData::menu_screen(int screen, std::string* erro
 }
 
 std::optional<ValueScreen> ScreensData::value_screen(int screen, std::string* error) const {
+  const ValueScreen* kept = kept_value_screen(screen, error);
+  return kept ? std::optional<ValueScreen>(*kept) : std::nullopt;
+}
+
+const ValueScreen* ScreensData::kept_value_screen(int screen, std::string* error) const {
   auto [at, added] = value_screens_.try_emplace(screen);
   if (added) at->second.screen = read_value_screen(screen, &at->second.error);
   if (error && !at->second.screen) *error = at->second.error;
-  return at->second.screen;
+  return at->second.screen ? &*at->second.screen : nullptr;
 }
 
 std::optional<ValueScreen> ScreensData::read_value_screen(int screen, std::string* error) const {

@@ -124,6 +124,9 @@ class ScreensData {
   // range and its descriptor reads; `error` (if given) is the message saying
   // why not ("SCREENS.DAT damaged at screen 25 - A4 is not 1 to 4").
   std::optional<ValueScreen> value_screen(int screen, std::string* error = nullptr) const;
+  // The same without a copy: the screen as kept when first read, valid until
+  // the file is loaded or assigned again; null when it cannot be read.
+  const ValueScreen* kept_value_screen(int screen, std::string* error = nullptr) const;
 
  private:
   std::optional<ValueScreen> read_value_screen(int screen, std::string* error) const;

@@ -108,6 +108,29 @@ TEST(ScreensDamage, ANewFileIsReadAnewAndDamageIsToldEachTime) {
   EXPECT_EQ(value->T[0], "01-02 Bellmouth [14-15B]" + std::string(value->T[0].size() - 24, ' '));
 }
 
+TEST(ScreensDamage, AKeptScreenIsTheOneReadUntilTheFileIsNew) {
+  ScreensData screens;
+  screens.assign(good_file());
+  const ValueScreen* kept = screens.kept_value_screen(21);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(screens.kept_value_screen(21), kept) << "read once, kept where it was read";
+  const std::optional<ValueScreen> copy = screens.value_screen(21);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(kept->T, copy->T);
+  EXPECT_EQ(kept->A, copy->A);
+  EXPECT_EQ(kept->description(), "01-02 Bellmouth ");
+  std::string why;
+  EXPECT_EQ(screens.kept_value_screen(23, &why), nullptr);
+  EXPECT_EQ(why, "SCREENS.DAT has no screen 23");
+  // A new file is read anew: its screen, or its damage.
+  std::string file = good_file();
+  file.replace(kScreen21 + 9, 3, "  5");
+  screens.assign(file);
+  why.clear();
+  EXPECT_EQ(screens.kept_value_screen(21, &why), nullptr);
+  EXPECT_EQ(why, "SCREENS.DAT damaged at screen 21 - A4 is not 1 to 4");
+}
+
 TEST(ScreensDamage, AFittingCodeTooLargeForItsFieldIsNoCode) {
   int group = 0, number = 0;
   // Once overflowed the conversion to int.

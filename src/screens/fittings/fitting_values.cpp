@@ -89,8 +89,8 @@ bool enter_fitting_values(shell::SharedContext& ctx, shell::FieldRequest& prompt
   std::string why;
   // A metric job's values are typed and kept in its units: its twin screen.
   const int twin = base::is_metric(units) ? kMetricScreenOffset : 0;
-  const std::optional<ValueScreen> screen =
-      screens.value_screen(value_screen_number(group, number) + twin, &why);
+  const ValueScreen* screen =
+      screens.kept_value_screen(value_screen_number(group, number) + twin, &why);
   if (!screen) {
     shell::show_message(ctx, request, why);
     return false;
@@ -120,6 +120,9 @@ bool enter_fitting_values(shell::SharedContext& ctx, shell::FieldRequest& prompt
   shell::print_attr(ctx, top + 1, centred_on_47(static_cast<int>(subtitle.size())), subtitle,
                     ctx.AttrNormal);
   std::vector<int> rows, cols, types;
+  rows.reserve(static_cast<std::size_t>(items));
+  cols.reserve(static_cast<std::size_t>(items));
+  types.reserve(static_cast<std::size_t>(items) + 1);
   for (int i = 1; i <= items; ++i) {
     const int width = screen->descriptor.fields[static_cast<std::size_t>(i - 1)].width;
     shell::print_attr(
