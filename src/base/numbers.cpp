@@ -153,9 +153,11 @@ bool few_decimals_text(float value, std::string& out) {
   const float a = std::fabs(value);
   if (!(a >= 1e-4f && a < 1e6f)) return false;
   const double v = a;
-  const double low = (v + static_cast<double>(std::nextafter(a, 0.0f))) / 2;
-  const double high = (v + static_cast<double>(std::nextafter(a, 2 * a))) / 2;
-  const bool even = (std::bit_cast<std::uint32_t>(a) & 1u) == 0;
+  // The neighbours of a positive float are the floats of the bits either side.
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(a);
+  const double low = (v + static_cast<double>(std::bit_cast<float>(bits - 1))) / 2;
+  const double high = (v + static_cast<double>(std::bit_cast<float>(bits + 1))) / 2;
+  const bool even = (bits & 1u) == 0;
   const auto reads_back = [&](double m, double scale) {
     const double lo = low * scale, hi = high * scale;
     return (m > lo && m < hi) || (even && (m == lo || m == hi));
