@@ -89,11 +89,11 @@ class FittingsData {
     return header ? &*header : nullptr;
   }
 
-  // The layout of table s as resolved at load, for each table of the index
-  // (the records before the first header): nullptr when the index leaves the
-  // table out or names no header, and past the last table resolved, where
-  // layout_of finds it (beyond the index it reads a later record's slot as
-  // the entry, as the index's layout has it).
+  // Table s as resolved at load, for the tables of the index (the records
+  // before the first header) up to its last one present: nullptr for a table
+  // the index leaves out or whose entry names no header. Past those,
+  // layout_of(s) finds the table the same way, slower (beyond the index it
+  // takes a later record's slot for the entry, as every look-up always has).
   const TableLayout* table(int s) const {
     if (s < 1 || s > tables_resolved()) return nullptr;
     const TableLayout& layout = layouts_[static_cast<std::size_t>(s - 1)];

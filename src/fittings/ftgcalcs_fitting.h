@@ -1,9 +1,9 @@
 // FTGCALCS's computation of one numbered fitting and of a section's slots,
 // over any way of reaching the tables: the program's reads the layouts
 // FittingsData resolved at load (ResolvedTables in ftgcalcs.cpp); a test
-// reaches them another way to check that both give the same coefficients. Over 500 lines because
-// the per-fitting rules are one table-like switch that reads best whole,
-// beside the look-up it feeds.
+// reaches them another way to check that both give the same coefficients.
+// Over 500 lines because the per-fitting rules are one table-like switch
+// that reads best whole, beside the look-up it feeds.
 #pragma once
 
 #include <algorithm>
@@ -19,7 +19,6 @@
 #include "fittings/ftgcalcs.h"
 
 namespace qavo::fittings::detail {
-
 
 using base::kPi;
 
