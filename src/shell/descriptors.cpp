@@ -1,6 +1,7 @@
 #include "shell/descriptors.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/numbers.h"
 
@@ -50,12 +51,22 @@ int data_item_count(const std::string& widths) {
 }
 
 bool in_no_blank_list(const std::string& list, int item) {
+  if (item >= 0 && item <= 99) {
+    const char number[2] = {item < 10 ? ' ' : static_cast<char>('0' + item / 10),
+                            static_cast<char>('0' + item % 10)};
+    return list.find(std::string_view(number, 2)) != std::string::npos;
+  }
   return list.find(base::right_justify(std::to_string(item), 2)) != std::string::npos;
 }
 
 std::string field_text(const std::string& value, int width) {
-  const std::string text = base::trim_left(value);
-  return base::right_justify(text.substr(0, static_cast<std::size_t>(std::max(0, width))), width);
+  // The value without its leading blanks, cut to the width, blanks before it.
+  const std::size_t w = static_cast<std::size_t>(std::max(0, width));
+  const std::size_t start = std::min(value.find_first_not_of(' '), value.size());
+  const std::size_t length = std::min(value.size() - start, w);
+  std::string text(w - length, ' ');
+  text.append(value, start, length);
+  return text;
 }
 
 }  // namespace qavo::shell

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "base/numbers.h"
 #include "shell/forms.h"
 #include "shell/screen_ops.h"
@@ -457,6 +460,24 @@ TEST(Forms, DescriptorEntries) {
   }
   EXPECT_EQ(list_entry(" 5", 2), 0) << "past the list's end";
   EXPECT_EQ(list_entry(" 5/ 6", 2), 6) << "the last entry, without its slash";
+  // A value as its field shows it: leading blanks gone, cut to the width,
+  // right-justified; nothing at all in no width.
+  for (const auto& [value, width, shown] :
+       std::vector<std::tuple<std::string, int, std::string>>{{"12", 5, "   12"},
+                                                              {"   12", 5, "   12"},
+                                                              {"  1 2 ", 4, "1 2 "},
+                                                              {"123456", 4, "1234"},
+                                                              {"", 3, "   "},
+                                                              {"    ", 2, "  "},
+                                                              {"abc", 0, ""},
+                                                              {"abc", -2, ""},
+                                                              {" x", 1, "x"}}) {
+    EXPECT_EQ(field_text(value, width), shown) << "\"" << value << "\" in " << width;
+  }
+  EXPECT_TRUE(in_no_blank_list("10/ 3/99", 99));
+  EXPECT_TRUE(in_no_blank_list("10/ 3/99", 3));
+  EXPECT_FALSE(in_no_blank_list("10/ 3/99", 30));
+  EXPECT_FALSE(in_no_blank_list("10/ 3/99", 1)) << "the 1 of 10 is no item 1";
   EXPECT_TRUE(in_no_blank_list(" 1/ 2/ 3/ 4/  / 6/ 7", 6));
   EXPECT_FALSE(in_no_blank_list(" 1/ 2/ 3/ 4/  / 6/ 7", 5));
   EXPECT_TRUE(in_no_blank_list("11", 11));
