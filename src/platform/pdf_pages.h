@@ -2,6 +2,7 @@
 // in a monospaced font that has the box-drawing characters.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,7 +21,13 @@ enum class PaperSize { kLetter, kA4 };
 class Sheets {
  public:
   void add(char32_t c) { text_.push_back(c); }
-  void add(std::u32string_view s) { text_.append(s); }
+  // Adds bytes as the characters a table gives for them.
+  void add(std::string_view bytes, const std::array<char32_t, 256>& characters) {
+    const std::size_t at = text_.size();
+    text_.resize(at + bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      text_[at + i] = characters[static_cast<unsigned char>(bytes[i])];
+  }
   // Ends the line of the characters added since the last.
   void close_line() { line_ends_.push_back(text_.size()); }
   void new_sheet() { sheet_starts_.push_back(line_ends_.size()); }
@@ -31,7 +38,6 @@ class Sheets {
     if (sheet_starts_.size() > 1 && sheet_starts_.back() == line_ends_.size())
       sheet_starts_.pop_back();
   }
-  void reserve(std::size_t characters) { text_.reserve(characters); }
 
   std::size_t sheet_count() const { return sheet_starts_.size(); }
   std::size_t line_count() const { return line_ends_.size(); }

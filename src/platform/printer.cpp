@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "platform/atomic_file.h"
 #include "platform/cp437.h"
@@ -46,12 +48,12 @@ const std::array<std::string, 256>& utf8_of_bytes() {
 }
 
 // The character of every CP437 byte on a sheet.
-const std::array<char32_t, 256>& code_points_of_bytes() {
+const std::array<char32_t, 256>& sheet_characters() {
   static const std::array<char32_t, 256> table = [] {
-    std::array<char32_t, 256> points{};
+    std::array<char32_t, 256> characters{};
     for (int b = 0; b < 256; ++b)
-      points[static_cast<std::size_t>(b)] = cp437_to_unicode(static_cast<std::uint8_t>(b));
-    return points;
+      characters[static_cast<std::size_t>(b)] = cp437_to_unicode(static_cast<std::uint8_t>(b));
+    return characters;
   }();
   return table;
 }
@@ -100,8 +102,7 @@ std::string Printer::open() {
 
 void Printer::line(const std::string& text) {
   if (collecting_ && is_pdf()) {
-    const std::array<char32_t, 256>& points = code_points_of_bytes();
-    for (const char c : text) sheets_.add(points[static_cast<std::uint8_t>(c)]);
+    sheets_.add(text, sheet_characters());
     sheets_.close_line();
     return;
   }
@@ -132,17 +133,18 @@ std::string Printer::write(const std::string& text) {
   }
   if (collecting_) {
     // A form feed ends a line left open, as does the end of the printout.
-    const std::array<char32_t, 256>& points = code_points_of_bytes();
-    sheets_.reserve(text.size());
-    for (const char c : text) {
-      if (c == '\n') {
-        sheets_.close_line();
-      } else if (c == '\f') {
+    const std::string_view rest(text);
+    for (std::size_t at = 0; at < rest.size();) {
+      const std::size_t end = std::min(rest.find_first_of("\n\f", at), rest.size());
+      sheets_.add(rest.substr(at, end - at), sheet_characters());
+      if (end == rest.size()) break;
+      if (rest[end] == '\f') {
         if (sheets_.line_open()) sheets_.close_line();
         sheets_.new_sheet();
       } else {
-        sheets_.add(points[static_cast<std::uint8_t>(c)]);
+        sheets_.close_line();
       }
+      at = end + 1;
     }
     if (sheets_.line_open()) sheets_.close_line();
     return "";
