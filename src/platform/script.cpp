@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 
 namespace qavo::platform {
@@ -61,7 +60,8 @@ ScriptParse parse_key_script(const std::string& text) {
       ++i;
       continue;
     }
-    // The name up to the closing brace, in lower case; a line end first
+    // The name up to the closing brace, in lower case (the names are
+    // ASCII: any other byte makes no name whatever its case); a line end first
     // leaves the brace unclosed. Looking no further keeps long one-line
     // scripts linear. No name is longer than kLongestName: a longer one is
     // read only as far as to tell it is none of them.
@@ -72,7 +72,7 @@ ScriptParse parse_key_script(const std::string& text) {
       const char ch = text[close];
       if (ch == '}' || ch == '\n' || ch == '\r') break;
       if (length <= kLongestName)
-        lower[length++] = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        lower[length++] = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
     }
     if (close == text.size() || text[close] != '}') {
       result.items.clear();

@@ -315,8 +315,7 @@ void field_input_operation(SharedContext& ctx, FieldRequest& request) {
               break;
             }
             // An "A" (or nothing) returns the caller's preset accept value.
-            if (t == kTypePrompt &&
-                (result.empty() || result[0] == ' ' || base::val(result) == 0.0f))
+            if (t == kTypePrompt && (result.empty() || result[0] == ' ' || value == 0.0f))
               result = old_value;
             request.Message = std::string(static_cast<std::size_t>(std::max(0, w)), ' ');
           }
