@@ -150,6 +150,43 @@ int own_decimals(float value) {
   return point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
 }
 
+// Digits before the point of |value| (1 for a fraction), as dividing by ten
+// until below ten counts them.
+int whole_digits_of(float value) {
+  const double magnitude = std::fabs(static_cast<double>(value));
+  int digits = 1;
+  if (magnitude < kPowersOfTen[kFastDecimals]) {
+    while (magnitude >= kPowersOfTen[digits]) ++digits;
+    return digits;
+  }
+  for (double w = magnitude; w >= 10.0; w /= 10.0) ++digits;
+  return digits;
+}
+
+// Whether the value's own decimals (own_decimals) are certainly more than
+// `room`: its distance from the nearest multiple of 10^-room is more than
+// the gap to its neighbours, so no decimal with that many decimals or fewer
+// reads back as it, and more than the seven-digit rounding of a longer
+// value could make up (half a unit of the seventh digit, at most 0.05 of
+// 10^-room where seven digits leave room for one more decimal). False also
+// where not known.
+bool more_decimals_than(float value, int whole_digits, int room) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-3f && magnitude < 1e7f)) return false;
+  // Seven significant digits reach past `room` decimals.
+  if (room > 6 || (magnitude >= 1.0f && room + whole_digits >= 7)) return false;
+  const double scale = kPowersOfTen[room];
+  const double x = static_cast<double>(magnitude) * scale;  // exact: 24 bits times 5^6
+  const double nearest = (x + 0x1p52) - 0x1p52;             // to the nearest whole number
+  std::uint32_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  ++bits;  // the next single up (magnitude is finite and below 1e7)
+  float next;
+  std::memcpy(&next, &bits, sizeof next);
+  const double gap = (static_cast<double>(next) - static_cast<double>(magnitude)) * scale;
+  return std::fabs(x - nearest) > std::max(gap, 0.051);
+}
+
 void append_right_justified(std::string& out, std::string_view text, int width) {
   if (static_cast<int>(text.size()) < width)
     out.append(static_cast<std::size_t>(width) - text.size(), ' ');
@@ -204,13 +241,15 @@ std::size_t general_record_field(std::string& out, float value, const NumberFiel
   // whole as it was given (a typed 1234.5 in "#####"), never for part of a
   // long computed one, so most fields keep the blank that a reader of the
   // file sees between them.
-  const int own = own_decimals(value);
-  const int most = std::max(field.decimals, std::min(own, full));
   // Rounding never shortens the whole part, so decimals that would not fit
   // beside its digits and the point need not be tried.
-  int whole_digits = 1;
-  for (double w = std::fabs(static_cast<double>(value)); w >= 10.0; w /= 10.0) ++whole_digits;
-  const int start = std::min(most, std::max(0, full - 1 - whole_digits));
+  const int whole_digits = whole_digits_of(value);
+  const int room = std::max(0, full - 1 - whole_digits);
+  // A value with more decimals of its own than the room leaves (most
+  // computed ones) is written the same whichever number they are.
+  const int own = more_decimals_than(value, whole_digits, room) ? room + 1 : own_decimals(value);
+  const int most = std::max(field.decimals, std::min(own, full));
+  const int start = std::min(most, room);
   Digits digits;
   for (int decimals = start; decimals >= 0; --decimals) {
     fixed_digits(value, decimals, digits);
