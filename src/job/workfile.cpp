@@ -161,13 +161,13 @@ std::string section_text(const Section& s) {
 // intact (when given) is cleared by a field that is no number; stored (when
 // given) receives the record's values and which of its texts are the
 // writer's own.
-Section parse_section(std::string_view record, bool* intact = nullptr,
-                      StoredSectionRecord* stored = nullptr) {
+// The section's record fields are set; its fittings stay as they are.
+void parse_section_into(std::string_view record, Section& s, bool* intact = nullptr,
+                        StoredSectionRecord* stored = nullptr) {
   const auto cut = cut_numbers<kSectionFields>(record, 0);
   const auto& f = cut.values;
   if (intact != nullptr && !cut.all_numbers()) *intact = false;
   if (stored != nullptr) stored->values = f;
-  Section s;
   s.PathPressureDrop = f[0];
   s.SectionNo = whole(f[1]);
   s.PrevSectionNo = whole(f[2]);
@@ -188,6 +188,11 @@ Section parse_section(std::string_view record, bool* intact = nullptr,
   s.FlexCompressionPct = whole(f[17]);
   s.DesignFrictionRate = f[18];
   s.ActualFrictionRate = f[19];
+}
+
+Section parse_section(std::string_view record, bool* intact = nullptr) {
+  Section s;
+  parse_section_into(record, s, intact);
   return s;
 }
 
@@ -401,22 +406,33 @@ namespace {
 
 // Section S from its section record and the fitting records after it
 // (`records` begins with the section record; where it ends, blanks).
-std::optional<Section> whole_section_at(std::string_view records, int section_no,
-                                        StoredSectionRecord* stored = nullptr) {
-  if (records.size() < kRecordLength) return std::nullopt;
+// Into `section`, whose fittings past its count are cleared; false when the
+// records cannot be read back (section then holds what was read of them).
+bool whole_section_at(std::string_view records, int section_no, Section& section,
+                      StoredSectionRecord* stored = nullptr) {
+  if (records.size() < kRecordLength) return false;
   const std::string_view record = records.substr(0, kRecordLength);
   bool intact = true;
   StoredSectionRecord own;
   StoredSectionRecord& read = stored != nullptr ? *stored : own;
-  Section section = parse_section(record, &intact, &read);
+  parse_section_into(record, section, &intact, &read);
   const float count = read.values[static_cast<std::size_t>(SectionField::kAshraeFittingCount)];
   if (!intact || section.SectionNo != section_no ||
       count != static_cast<float>(section.AshraeFittingCount))
-    return std::nullopt;
-  for (int n = 1; n <= section.AshraeFittingCount && intact; ++n)
-    parse_fitting(records, fitting_offset(n), section.fittings[static_cast<std::size_t>(n)],
-                  &intact);
-  if (!intact) return std::nullopt;
+    return false;
+  for (int n = 1; n <= kMaxFittings; ++n) {
+    FittingSlot& slot = section.fittings[static_cast<std::size_t>(n)];
+    if (n <= section.AshraeFittingCount)
+      parse_fitting(records, fitting_offset(n), slot, &intact);
+    else
+      slot = {};
+  }
+  return intact;
+}
+
+std::optional<Section> whole_section_at(std::string_view records, int section_no) {
+  Section section;
+  if (!whole_section_at(records, section_no, section)) return std::nullopt;
   return section;
 }
 
@@ -447,11 +463,18 @@ std::optional<Section> WorkFile::read_whole_section(int section_no,
   return whole_section_at(records, section_no);
 }
 
-std::optional<Section> whole_section_in(std::string_view records, int section_no,
-                                        StoredSectionRecord* stored) {
-  if (!valid_section_no(section_no)) return std::nullopt;
+std::optional<Section> whole_section_in(std::string_view records, int section_no) {
+  Section section;
+  if (!whole_section_in(records, section_no, section)) return std::nullopt;
+  return section;
+}
+
+bool whole_section_in(std::string_view records, int section_no, Section& section,
+                      StoredSectionRecord* stored) {
+  if (!valid_section_no(section_no)) return false;
   const auto at = static_cast<std::size_t>(section_record(section_no) - 1) * kRecordLength;
-  return whole_section_at(records.substr(std::min(at, records.size())), section_no, stored);
+  return whole_section_at(records.substr(std::min(at, records.size())), section_no, section,
+                          stored);
 }
 
 bool refresh_section_record(const Section& section, const StoredSectionRecord& stored,

@@ -213,8 +213,12 @@ class WorkFile {
 // whole.
 std::string_view record_in(std::string_view records, long record_no);
 JobHeader header_in(std::string_view records);
-std::optional<Section> whole_section_in(std::string_view records, int section_no,
-                                        StoredSectionRecord* stored = nullptr);
+std::optional<Section> whole_section_in(std::string_view records, int section_no);
+// The same into `section` (its fittings past the count cleared), and
+// `stored`, when given, receives the section record's values as read: false
+// where whole_section_in gives nothing.
+bool whole_section_in(std::string_view records, int section_no, Section& section,
+                      StoredSectionRecord* stored = nullptr);
 // A section record (kRecordLength bytes, `stored` as whole_section_in read
 // it from them) made into section_record_text(section) in place: a field
 // whose value is the one read and whose text is the writer's own for it

@@ -68,8 +68,12 @@ std::string unreadable_message(int S) {
 Recomputed recompute_section(job::Section& section, const sizing::JobAir& air, float path_start,
                              bool first_section) {
   Recomputed r;
-  // The engine's English; a metric section comes back in its own units.
-  job::Section english = job::section_to_engine(section, air.units);
+  // The engine's English; a metric section comes back in its own units (an
+  // English one is recomputed where it is, without copies).
+  const bool metric = base::is_metric(air.units);
+  std::optional<job::Section> converted;
+  if (metric) converted = job::section_to_engine(section, air.units);
+  job::Section& english = metric ? *converted : section;
   const sizing::Geometry g = sizing::present_size(english, first_section);
   if (!g.ok()) {
     r.refusal = g.refusal;
@@ -80,7 +84,7 @@ Recomputed recompute_section(job::Section& section, const sizing::JobAir& air, f
       english, g, air, base::to_engine(base::Quantity::kPressure, path_start, air.units),
       [&sums](const fittings::SectionGeometry&) { return sums; });
   sizing::keep_panel_rounding(english, air.units);
-  section = job::section_from_engine(english, air.units);
+  if (metric) section = job::section_from_engine(english, air.units);
   r.drops = drops_in_units(r.drops, air.units);
   r.finite = results_have_values(section, r.drops);
   return r;
@@ -115,19 +119,19 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
   for (int S = 1; S <= N; ++S) {
     const std::string_view stored = job::record_in(records, job::section_record(S));
     job::StoredSectionRecord stored_fields;
-    std::optional<job::Section> read = job::whole_section_in(records, S, &stored_fields);
-    // A section never entered has no previous section yet, which is what the
-    // engineer must be told.
-    if (!read && never_entered(stored)) {
-      stop(PassStop::kNoPrevious, S, no_previous_message(S));
+    // Read and recomputed where the pass keeps it: a section is large.
+    SectionResult& result = pass.sections.emplace_back();
+    job::Section& section = result.section;
+    if (!job::whole_section_in(records, S, section, &stored_fields)) {
+      pass.sections.pop_back();
+      // A section never entered has no previous section yet, which is what
+      // the engineer must be told.
+      if (never_entered(stored))
+        stop(PassStop::kNoPrevious, S, no_previous_message(S));
+      else
+        stop(PassStop::kUnreadable, S, unreadable_message(S));
       break;
     }
-    if (!read) {
-      stop(PassStop::kUnreadable, S, unreadable_message(S));
-      break;
-    }
-    job::Section& section = *read;
-    SectionResult result;
     result.BeginsPath = job::begins_path(S, section.PrevSectionNo);
     if (S == 1) {
       open = PathTotal{1, 1, 0, 0};
@@ -135,6 +139,7 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
     } else if (result.BeginsPath) {
       result.TakeOffSection = job::take_off_section(S, section.PrevSectionNo);
       if (result.TakeOffSection == 0) {
+        pass.sections.pop_back();
         stop(PassStop::kNoPrevious, S, no_previous_message(S));
         break;
       }
@@ -151,6 +156,7 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
     result.StartDrop = running;
     const Recomputed r = recompute_section(section, pass.air, running, S == 1);
     if (!r.ok()) {
+      pass.sections.pop_back();
       const std::string why = r.refusal != sizing::Refusal::kNone
                                   ? sizing::refusal_message(r.refusal)
                                   : std::string("its stored values give no result");
@@ -174,8 +180,6 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
                                            section.BranchPathPressureDrop};
     open.LastSection = S;
     result.drops = r.drops;
-    result.section = std::move(section);
-    pass.sections.push_back(std::move(result));
   }
   if (pass.stop == PassStop::kEnd) {
     open.Total = running;

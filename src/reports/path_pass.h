@@ -52,7 +52,8 @@ struct Recomputed {
 // PathPressureDrop (path_start plus its main drop) are renewed, a round
 // diameter is kept to 0.01 in. and the friction rate to 0.01 as section entry
 // keeps them. first_section is true for section 1 (Static Regain derives its
-// diameter from its velocity). The section, path_start and the drops are in
+// diameter from its velocity). A section that is not ok() may be left part
+// way. The section, path_start and the drops are in
 // the job's units (in. water or Pa, air.units says).
 // The engine's drops (in. water, in. water/100 ft) in the job's units, and
 // back.

@@ -941,9 +941,8 @@ TEST(RefreshSectionRecord, TheWholeRecordWritersText) {
     }
     records.replace(at, kRecordLength, record);
     StoredSectionRecord stored;
-    const std::optional<Section> read = whole_section_in(records, s.SectionNo, &stored);
-    if (!read) continue;
-    Section refreshed = *read;
+    Section refreshed;
+    if (!whole_section_in(records, s.SectionNo, refreshed, &stored)) continue;
     for (const SectionField field :
          {SectionField::kPathPressureDrop, SectionField::kSizeA, SectionField::kActualVelocity,
           SectionField::kBranchPathPressureDrop, SectionField::kActualFrictionRate,
