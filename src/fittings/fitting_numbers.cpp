@@ -84,6 +84,11 @@ std::string shape_refusal(int group, int number) {
 }
 
 std::string fitting_number_text(int group, int number) {
+  // Every fitting a slot can hold is g.nn: written as such, without the
+  // template's number formatting (entry shows it at every fitting).
+  if (group >= 0 && group <= 9 && number >= 0 && number <= 99)
+    return {static_cast<char>('0' + group), '.', static_cast<char>('0' + number / 10),
+            static_cast<char>('0' + number % 10)};
   return base::fill_template("#.##", {static_cast<float>(group) +
                                           static_cast<float>(number) / 100.0f});
 }

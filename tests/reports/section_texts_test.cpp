@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "base/templates.h"
 #include "fittings/fitting_numbers.h"
 #include "report_fixture.h"
 
@@ -50,6 +51,16 @@ TEST(FittingCode, HandbookNumberingRightAlignedInSeven) {
     f.FittingNumber = r.number;
     EXPECT_EQ(fitting_code_field(f), r.field);
     EXPECT_EQ(fittings::fitting_number_text(r.group, r.number), r.typed);
+  }
+  // Every group and number of one and two digits as the "#.##" template
+  // writes the fitting's number, and past them the template's own text.
+  for (int group = -1; group <= 12; ++group) {
+    for (int number = -1; number <= 101; ++number) {
+      EXPECT_EQ(fittings::fitting_number_text(group, number),
+                base::fill_template(
+                    "#.##", {static_cast<float>(group) + static_cast<float>(number) / 100.0f}))
+          << group << " " << number;
+    }
   }
 }
 
