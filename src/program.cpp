@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "exchange/design.h"
 #include "exchange/design_csv.h"
 #include "exchange/job_json.h"
@@ -705,7 +706,12 @@ int run_exports(const Options& options, std::filesystem::file_time_type started)
       return export_error(error);
   }
   if (options.summary) {
-    reports::BalanceResult fan = reports::critical_path(reports::pass_in_engine_units(pass));
+    // The fan duty needs only the critical path's total in the engine's
+    // units: the conversion keeps the order of the totals, so the highest
+    // converted is the converted highest, without converting the whole pass.
+    reports::BalanceResult fan = reports::critical_path(pass);
+    fan.CriticalTotal =
+        base::to_engine(base::Quantity::kPressure, fan.CriticalTotal, pass.air.units);
     if (const std::string problem = reports::read_balance_settings(job_path, fan.settings);
         !problem.empty())
       return export_error(job_path.string() + ": " + problem);
