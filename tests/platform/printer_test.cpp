@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/vector_pages.h"
 #include "support/temp_folder.h"
 
 namespace qavo::platform {
@@ -438,6 +439,54 @@ TEST(PdfPages, EveryByteOfAPrintedSheetIsItsCharacter) {
         << options;
   }
   expect_same_page_images(printed, drawn, 2);
+}
+
+// A diamond is left open for the fill to close, which writes two numbers
+// fewer a mark; the pixels are those of the closed outline, at every size
+// and offset a drawing gives marks.
+TEST(PdfPages, MarksLeftOpenForTheFillAreTheClosedOutlines) {
+  VectorPage page;
+  const MarkShape shapes[] = {MarkShape::kDiamond, MarkShape::kDisc, MarkShape::kSquare};
+  for (int i = 0; i < 300; ++i) {
+    VectorMark mark;
+    mark.x = 20 + (i % 30) * 25.37 + (i % 7) * 0.125;
+    mark.y = 30 + (i / 30) * 55.3 + (i % 5) * 0.3;
+    mark.size = 1.5 + (i % 9) * 0.85;
+    mark.shape = shapes[i % 3];
+    mark.colour = {(i % 4) * 0.25, 0.08, 0.7 - (i % 3) * 0.2};
+    page.marks.push_back(mark);
+  }
+  std::string pdf;
+  ASSERT_EQ(render_vector_pdf({page}, pdf), "");
+  const fs::path ours = qavo::test_support::temp_path("marks_open.pdf");
+  std::ofstream(ours, std::ios::binary) << pdf;
+
+  std::string closed;
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(append, &closed, page.width, page.height);
+  cairo_t* cr = cairo_create(surface);
+  for (const VectorMark& m : page.marks) {
+    cairo_set_source_rgb(cr, m.colour.r, m.colour.g, m.colour.b);
+    const double h = m.size / 2;
+    if (m.shape == MarkShape::kDiamond) {
+      cairo_move_to(cr, m.x, m.y - h);
+      cairo_line_to(cr, m.x + h, m.y);
+      cairo_line_to(cr, m.x, m.y + h);
+      cairo_line_to(cr, m.x - h, m.y);
+      cairo_close_path(cr);
+    } else if (m.shape == MarkShape::kDisc) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, m.x, m.y, h, 0, 6.283185307179586);
+    } else {
+      cairo_rectangle(cr, m.x - h, m.y - h, m.size, m.size);
+    }
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  const fs::path theirs = qavo::test_support::temp_path("marks_closed.pdf");
+  std::ofstream(theirs, std::ios::binary) << closed;
+  expect_same_page_images(ours, theirs, 1);
 }
 
 }  // namespace

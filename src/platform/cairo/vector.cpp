@@ -38,11 +38,12 @@ void draw_vector_page(cairo_t* cr, const VectorPage& page) {
     const double h = m.size / 2;
     switch (m.shape) {
       case MarkShape::kDiamond:
+        // Left open: the fill closes it, where closing would add a move
+        // back to the start, two more numbers to write for every mark.
         cairo_move_to(cr, m.x, m.y - h);
         cairo_line_to(cr, m.x + h, m.y);
         cairo_line_to(cr, m.x, m.y + h);
         cairo_line_to(cr, m.x - h, m.y);
-        cairo_close_path(cr);
         break;
       case MarkShape::kDisc:
         cairo_new_sub_path(cr);
