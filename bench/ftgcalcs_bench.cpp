@@ -5,14 +5,12 @@
 // beyond its tables.
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/constants.h"
+#include "entry_fittings.h"
 #include "fittings/fitting_numbers.h"
 #include "fittings/fittings_data.h"
 #include "fittings/ftgcalcs.h"
@@ -22,18 +20,8 @@ namespace {
 
 using namespace qavo;
 
-const fittings::FittingsData& real_fittings() {
-  static const fittings::FittingsData data = [] {
-    fittings::FittingsData d;
-    const std::string error = d.load(std::string(QAVO_DATA_DIR) + "/FITTINGS.DAT");
-    if (!error.empty()) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-    }
-    return d;
-  }();
-  return data;
-}
+using bench::add_entry_fittings;
+using bench::real_fittings;
 
 // The entry script's section: 1000 cfm at 1000 fpm in round duct, on the
 // standard 14 in. it accepts.
@@ -47,29 +35,12 @@ fittings::SectionGeometry entry_geometry() {
   return g;
 }
 
-job::Section entry_section() {
-  struct Fitting {
-    int group, number;
-    std::array<float, 4> P;
-  };
-  const Fitting six[6] = {{3, 1, {18, 90}}, {3, 3, {45}},           {4, 2, {45, 50}},
-                          {6, 10, {8, 400, 0, 60}}, {7, 1, {30}}, {2, 1, {1}}};
-  job::Section s;
-  for (int n = 1; n <= 6; ++n) {
-    job::FittingSlot& slot = s.fittings[static_cast<std::size_t>(n)];
-    slot.FittingGroup = six[n - 1].group;
-    slot.FittingNumber = six[n - 1].number;
-    for (std::size_t k = 1; k <= 4; ++k) slot.P[k] = six[n - 1].P[k - 1];
-  }
-  s.AshraeFittingCount = 6;
-  return s;
-}
-
 void BM_FtgcalcsEntrySixFittings(benchmark::State& bench) {
   const fittings::FittingsData& data = real_fittings();
   const fittings::SectionGeometry geometry = entry_geometry();
   // Each call writes every coefficient afresh, so one section serves.
-  job::Section s = entry_section();
+  job::Section s;
+  add_entry_fittings(s);
   fittings::FtgCalcsState state;
   for (auto _ : bench) {
     const fittings::FittingSums sums = fittings::FTGCALCS(data, state, s, geometry);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "entry_fittings.h"
 #include "fittings/fittings_data.h"
 #include "fittings/fittings_file_writer.h"
 #include "fittings/ftgcalcs.h"
@@ -24,38 +25,8 @@ namespace {
 
 using namespace qavo;
 
-const fittings::FittingsData& real_fittings() {
-  static const fittings::FittingsData data = [] {
-    fittings::FittingsData d;
-    const std::string error = d.load(std::string(QAVO_DATA_DIR) + "/FITTINGS.DAT");
-    if (!error.empty()) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-    }
-    return d;
-  }();
-  return data;
-}
-
-// Six numbered fittings: two elbows, a diverging transition, a tee with its
-// branch, a damper and an exit.
-void add_six_fittings(job::Section& s) {
-  struct Fitting {
-    int group, number;
-    std::array<float, 5> P;
-  };
-  const Fitting fittings[6] = {{3, 1, {18, 90}},        {3, 3, {45}},
-                               {4, 2, {45, 50}},        {6, 10, {8, 400, 0, 60}},
-                               {7, 1, {30}},            {2, 1, {1}}};
-  for (int n = 1; n <= 6; ++n) {
-    job::FittingSlot& slot = s.fittings[static_cast<std::size_t>(n)];
-    const Fitting& f = fittings[n - 1];
-    slot.FittingGroup = f.group;
-    slot.FittingNumber = f.number;
-    for (std::size_t i = 0; i < f.P.size(); ++i) slot.P[i + 1] = f.P[i];
-  }
-  s.AshraeFittingCount = 6;
-}
+using bench::add_entry_fittings;
+using bench::real_fittings;
 
 job::Section new_section(int k) {
   job::Section s;
@@ -73,7 +44,7 @@ job::Section new_section(int k) {
   s.ActualVelocity = 1800;
   s.DesignFrictionRate = s.SizingMethod == job::kEqualFriction ? 0.1f : 0.0f;
   s.SectionRoughness = k % 6;
-  add_six_fittings(s);
+  add_entry_fittings(s);
   return s;
 }
 

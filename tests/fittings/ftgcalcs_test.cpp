@@ -729,6 +729,25 @@ TEST(FtgCalcsFaults, NoDataFileAtAll) {
   EXPECT_EQ(r.sums.MainCSum, 0.0f);
 }
 
+// A file of every table in one of seven shapes (one to three parameters,
+// lists of 2 to 24, rows of one record and of two), with parameter kinds
+// from lowest to highest and correction codes 0-16 drawn by pick.
+template <class Pick>
+std::string shaped_file(Pick&& pick, int lowest_kind, int highest_kind) {
+  Catalogue shaped;
+  const TableSpec shapes[] = {labelled(2),        labelled(13),    labelled(24),
+                              labelled(14, 3),    labelled(2, 13), labelled(4, 3, 2),
+                              labelled(12, 2, 13)};
+  for (int s = 1; s <= kTableCount; ++s) {
+    TableSpec table = shapes[s % 7];
+    table.kinds = {pick(lowest_kind, highest_kind), pick(lowest_kind, highest_kind),
+                   pick(lowest_kind, highest_kind)};
+    table.CorrectionCode = pick(0, 16);
+    shaped[s] = table;
+  }
+  return shaped.bytes();
+}
+
 // Random and damaged files, random fittings and sections: never a crash,
 // never a coefficient or sum that is not a finite number.
 TEST(FtgCalcsFaults, RandomInputsStayFinite) {
@@ -736,17 +755,7 @@ TEST(FtgCalcsFaults, RandomInputsStayFinite) {
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  Catalogue shaped;
-  const TableSpec shapes[] = {labelled(2),        labelled(13),    labelled(24),
-                              labelled(14, 3),    labelled(2, 13), labelled(4, 3, 2),
-                              labelled(12, 2, 13)};
-  for (int s = 1; s <= kTableCount; ++s) {
-    TableSpec table = shapes[s % 7];
-    table.kinds = {pick(0, 47), pick(0, 47), pick(0, 47)};
-    table.CorrectionCode = pick(0, 16);
-    shaped[s] = table;
-  }
-  const std::string valid = shaped.bytes();
+  const std::string valid = shaped_file(pick, 0, 47);
   const char* texts[] = {"",     "0",    "-1",    "1",     ".5", "45",  "90",
                          "1000", "3e38", "-3e38", "1e-30", "2",  "12.5"};
   for (int iteration = 0; iteration < 3000; ++iteration) {
@@ -1045,19 +1054,10 @@ TEST(FtgCalcsResolvedTables, DamagedAndShapedFilesAsLookedUpPerCall) {
   FittingsData real;
   ASSERT_EQ(real.load(std::string(QAVO_DATA_DIR) + "/FITTINGS.DAT"), "");
   RandomSections random(real, 31u);
-  Catalogue shaped;
-  const TableSpec shapes[] = {labelled(2),        labelled(13),    labelled(24),
-                              labelled(14, 3),    labelled(2, 13), labelled(4, 3, 2),
-                              labelled(12, 2, 13)};
-  for (int s = 1; s <= kTableCount; ++s) {
-    TableSpec table = shapes[s % 7];
-    table.kinds = {random.pick(1, 45), random.pick(1, 45), random.pick(1, 45)};
-    table.CorrectionCode = random.pick(0, 16);
-    shaped[s] = table;
-  }
   std::ifstream file(std::string(QAVO_DATA_DIR) + "/FITTINGS.DAT", std::ios::binary);
-  const std::string files[] = {std::string(std::istreambuf_iterator<char>(file), {}),
-                               shaped.bytes()};
+  const std::string files[] = {
+      std::string(std::istreambuf_iterator<char>(file), {}),
+      shaped_file([&](int low, int high) { return random.pick(low, high); }, 1, 45)};
   int differences = 0;
   for (int iteration = 0; iteration < 1500; ++iteration) {
     std::string bytes = files[iteration % 2];
