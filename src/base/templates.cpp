@@ -165,26 +165,34 @@ int whole_digits_of(float value) {
 
 // Whether the value's own decimals (own_decimals) are certainly more than
 // `room`: its distance from the nearest multiple of 10^-room is more than
-// the gap to its neighbours, so no decimal with that many decimals or fewer
-// reads back as it, and more than the seven-digit rounding of a longer
-// value could make up (half a unit of the seventh digit, at most 0.05 of
-// 10^-room where seven digits leave room for one more decimal). False also
-// where not known.
+// half the gap to its upper neighbour (the wider side), so no decimal with
+// that many decimals or fewer reads back as it, and more than the
+// seven-digit rounding of a longer value could make up (half a unit of its
+// seventh digit). False also where not known.
 bool more_decimals_than(float value, int whole_digits, int room) {
   const float magnitude = std::fabs(value);
   if (!(magnitude >= 1e-3f && magnitude < 1e7f)) return false;
-  // Seven significant digits reach past `room` decimals.
-  if (room > 6 || (magnitude >= 1.0f && room + whole_digits >= 7)) return false;
+  // E: the exponent of the leading digit, as own_decimals finds it; seven
+  // significant digits must reach past `room` decimals.
+  const double v = static_cast<double>(magnitude);
+  int E = whole_digits - 1;
+  if (v * 10.0 < 1.0)
+    E = v * 100.0 < 1.0 ? -3 : -2;
+  else if (v < 1.0)
+    E = -1;
+  const int beyond = 6 - E - room;  // decimals of seven digits past the room
+  if (beyond < 1 || room > kFastDecimals) return false;
   const double scale = kPowersOfTen[room];
-  const double x = static_cast<double>(magnitude) * scale;  // exact: 24 bits times 5^6
-  const double nearest = (x + 0x1p52) - 0x1p52;             // to the nearest whole number
+  const double x = v * scale;                    // exact: 24 bits times 5^10
+  const double nearest = (x + 0x1p52) - 0x1p52;  // to the nearest whole number
   std::uint32_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   ++bits;  // the next single up (magnitude is finite and below 1e7)
   float next;
   std::memcpy(&next, &bits, sizeof next);
-  const double gap = (static_cast<double>(next) - static_cast<double>(magnitude)) * scale;
-  return std::fabs(x - nearest) > std::max(gap, 0.051);
+  const double gap = (static_cast<double>(next) - v) * scale;
+  const double seventh = 0.5 / kPowersOfTen[std::min(beyond, kFastDecimals)] * (1 + 1e-9);
+  return std::fabs(x - nearest) > std::max(gap / 2, seventh);
 }
 
 void append_right_justified(std::string& out, std::string_view text, int width) {
@@ -394,6 +402,108 @@ std::string fill_record_template(const ParsedTemplate& parsed, std::initializer_
 
 std::string fill_record_template(const ParsedTemplate& parsed, std::span<const float> values) {
   return fill(parsed.pattern, parsed.fields, values, record_field);
+}
+
+namespace {
+
+// A field's text as the record writer places a number: right-aligned in the
+// template, ".085" with the zero before the point dropped, or taking the
+// blank after the template.
+enum class Placing { kNone, kRight, kZeroDropped, kBlankTaken };
+
+// How the writer places a text of these digits (whole_digits before the
+// point, 1 for a lone 0, whole_zero when that is 0; `decimals` after it) in
+// a field of `width` characters and `full` with its blank, when it tries
+// them with the template's `field_decimals` and `own` decimals of the value:
+// kNone where it goes on to fewer decimals.
+Placing placing(bool negative, int whole_digits, bool whole_zero, int decimals, int field_decimals,
+                int own, int width, int full) {
+  const int length = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? decimals + 1 : 0);
+  if (length <= width) return Placing::kRight;
+  if (decimals > field_decimals) {
+    if (whole_zero && length - 1 <= width) return Placing::kZeroDropped;
+    if (decimals != own || length > full) return Placing::kNone;
+  }
+  return length <= full ? Placing::kBlankTaken : Placing::kNone;
+}
+
+}  // namespace
+
+bool writes_as(const ParsedTemplate& parsed, float value, std::string_view text) {
+  if (parsed.fields.size() != 1 || text.size() != parsed.pattern.size()) return false;
+  const NumberField& field = parsed.fields[0];
+  if (field.start != 0 || (field.point && field.decimals == 0)) return false;
+  const int width = field.width;
+  const int full = static_cast<int>(text.size()) > width &&
+                           parsed.pattern[static_cast<std::size_t>(width)] == ' '
+                       ? width + 1
+                       : width;
+  if (static_cast<int>(text.size()) != full) return false;
+  // The text: blanks, a minus, digits with at most one point, blanks.
+  std::size_t c = 0;
+  while (c < text.size() && text[c] == ' ') ++c;
+  const std::size_t begin = c;
+  const bool negative = c < text.size() && text[c] == '-';
+  if (negative) ++c;
+  std::uint64_t mantissa = 0;
+  int whole_chars = 0, decimals = 0;
+  bool point = false, leading_zero = false;
+  for (; c < text.size() && text[c] >= '0' && text[c] <= '9'; ++c, ++whole_chars) {
+    if (whole_chars == 0) leading_zero = text[c] == '0';
+    mantissa = mantissa * 10 + static_cast<unsigned>(text[c] - '0');
+  }
+  if (c < text.size() && text[c] == '.') {
+    point = true;
+    for (++c; c < text.size() && text[c] >= '0' && text[c] <= '9'; ++c, ++decimals)
+      mantissa = mantissa * 10 + static_cast<unsigned>(text[c] - '0');
+  }
+  const auto stop = static_cast<int>(c);
+  while (c < text.size() && text[c] == ' ') ++c;
+  if (c != text.size() || whole_chars + decimals == 0) return false;
+  // The writer's own text for what it reads as: at most 6 significant digits
+  // (only so many read back as no shorter decimal would), no "-0", no "007",
+  // the value's own decimals and never fewer than the template's, placed as
+  // the writer places them.
+  if ((negative && mantissa == 0) || mantissa >= 1'000'000) return false;
+  if (leading_zero && whole_chars > 1) return false;
+  int own = decimals;
+  for (std::uint64_t m = mantissa; own > 0 && m % 10 == 0; m /= 10) --own;
+  if (decimals != std::max(field.decimals, own) || (point && decimals == 0)) return false;
+  const bool whole_zero = whole_chars == 0 || leading_zero;
+  const int whole_digits = whole_chars == 0 ? 1 : whole_chars;
+  // Rounding never shortens the whole part: the writer's first decimals.
+  const int room = std::max(0, full - 1 - whole_digits);
+  if (decimals > room) return false;
+  const Placing stored =
+      placing(negative, whole_digits, whole_zero, decimals, field.decimals, own, width, full);
+  const bool placed = stored == Placing::kRight ? stop == width && whole_chars == whole_digits
+                      : stored == Placing::kZeroDropped ? stop == width && whole_chars == 0
+                      : stored == Placing::kBlankTaken  ? begin == 0 && whole_chars == whole_digits
+                                                        : false;
+  if (!placed) return false;
+  if (value == plain_decimal_value(mantissa, decimals, negative)) return true;
+
+  // Another value: one whose own decimals are more than the writer can keep
+  // (most computed values), with the same whole digits and sign, rounded to
+  // the text's digits, where the writer settles on the text's decimals.
+  if (!std::isfinite(value) || value == std::floor(value) || (value < 0.0f) != negative)
+    return false;
+  if (whole_digits_of(value) != whole_digits || (std::fabs(value) < 1.0f) != whole_zero)
+    return false;
+  if (!more_decimals_than(value, whole_digits, room) || decimals > kFastDecimals) return false;
+  const float r = rounded(value, decimals);
+  if (std::nearbyint(std::fabs(static_cast<double>(r)) * kPowersOfTen[decimals]) !=
+      static_cast<double>(mantissa))
+    return false;
+  // Its own decimals exceed every one tried (more_decimals_than): the writer
+  // goes on from the room down past every decimals placed nowhere.
+  constexpr int kLong = 99;
+  for (int d = room; d > decimals; --d)
+    if (placing(negative, whole_digits, whole_zero, d, field.decimals, kLong, width, full) !=
+        Placing::kNone)
+      return false;
+  return placing(negative, whole_digits, whole_zero, decimals, field.decimals, kLong, width,
+                 full) == stored;
 }
 
 std::string detail::fill_record_template_general(std::string_view pattern,

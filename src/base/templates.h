@@ -70,6 +70,14 @@ struct ParsedTemplate {
 std::string fill_record_template(const ParsedTemplate& parsed, std::initializer_list<float> values);
 std::string fill_record_template(const ParsedTemplate& parsed, std::span<const float> values);
 
+// Whether fill_record_template(field, {value}) gives `text` (as many bytes
+// as the one-field template), found without writing it: the text must be
+// the writer's own for the value it reads as, and the value that one or one
+// the writer rounds to the same text (a long computed value whose digits
+// and place are the text's). False also where that is not known, and then
+// the field is written to be compared.
+bool writes_as(const ParsedTemplate& field, float value, std::string_view text);
+
 namespace detail {
 // fill_record_template without its shortcut for whole values: what the
 // shortcut is checked against.

@@ -64,6 +64,8 @@ std::span<std::string JobHeader::*const> header_members(long record_no, base::Un
 
 static_assert(static_cast<std::size_t>(SectionField::kActualFrictionRate) + 1 ==
               kSectionFields.size());
+constexpr const RecordField& kFittingCountField =
+    kSectionFields[static_cast<std::size_t>(SectionField::kAshraeFittingCount)];
 constexpr int kFittingRecords = 3;
 constexpr float kLargestCoefficient = layout_detail::kLargestStoredCoefficient;
 
@@ -158,16 +160,12 @@ std::string section_text(const Section& s) {
   return base::fill_record_template(section_template(), values);
 }
 
-// intact (when given) is cleared by a field that is no number; stored (when
-// given) receives the record's values and which of its texts are the
-// writer's own.
+// intact (when given) is cleared by a field that is no number.
 // The section's record fields are set; its fittings stay as they are.
-void parse_section_into(std::string_view record, Section& s, bool* intact = nullptr,
-                        StoredSectionRecord* stored = nullptr) {
+void parse_section_into(std::string_view record, Section& s, bool* intact = nullptr) {
   const auto cut = cut_numbers<kSectionFields>(record, 0);
   const auto& f = cut.values;
   if (intact != nullptr && !cut.all_numbers()) *intact = false;
-  if (stored != nullptr) stored->values = f;
   s.PathPressureDrop = f[0];
   s.SectionNo = whole(f[1]);
   s.PrevSectionNo = whole(f[2]);
@@ -408,15 +406,12 @@ namespace {
 // (`records` begins with the section record; where it ends, blanks).
 // Into `section`, whose fittings past its count are cleared; false when the
 // records cannot be read back (section then holds what was read of them).
-bool whole_section_at(std::string_view records, int section_no, Section& section,
-                      StoredSectionRecord* stored = nullptr) {
+bool whole_section_at(std::string_view records, int section_no, Section& section) {
   if (records.size() < kRecordLength) return false;
   const std::string_view record = records.substr(0, kRecordLength);
   bool intact = true;
-  StoredSectionRecord own;
-  StoredSectionRecord& read = stored != nullptr ? *stored : own;
-  parse_section_into(record, section, &intact, &read);
-  const float count = read.values[static_cast<std::size_t>(SectionField::kAshraeFittingCount)];
+  parse_section_into(record, section, &intact);
+  const float count = stored_value(field_in(record, kFittingCountField));
   if (!intact || section.SectionNo != section_no ||
       count != static_cast<float>(section.AshraeFittingCount))
     return false;
@@ -469,16 +464,13 @@ std::optional<Section> whole_section_in(std::string_view records, int section_no
   return section;
 }
 
-bool whole_section_in(std::string_view records, int section_no, Section& section,
-                      StoredSectionRecord* stored) {
+bool whole_section_in(std::string_view records, int section_no, Section& section) {
   if (!valid_section_no(section_no)) return false;
   const auto at = static_cast<std::size_t>(section_record(section_no) - 1) * kRecordLength;
-  return whole_section_at(records.substr(std::min(at, records.size())), section_no, section,
-                          stored);
+  return whole_section_at(records.substr(std::min(at, records.size())), section_no, section);
 }
 
-bool refresh_section_record(const Section& section, const StoredSectionRecord& stored,
-                            std::span<char, kRecordLength> record) {
+bool refresh_section_record(const Section& section, std::span<char, kRecordLength> record) {
   // Each field on its own template: the record writer fills a field from its
   // value and the blank after it alone, so the field's bytes are the same.
   static const std::array<base::ParsedTemplate, kSectionFields.size()> field_templates = [] {
@@ -488,24 +480,12 @@ bool refresh_section_record(const Section& section, const StoredSectionRecord& s
     }
     (std::make_index_sequence<kSectionFields.size()>());
   }();
-  static constexpr std::array<int, kSectionFields.size()> kDecimals = [] {
-    std::array<int, kSectionFields.size()> decimals{};
-    for (std::size_t k = 0; k < kSectionFields.size(); ++k)
-      decimals[k] = layout_detail::template_decimals(kSectionFields[k].format);
-    return decimals;
-  }();
   const auto values = section_values(section);
   bool changed = false;
   for (std::size_t k = 0; k < kSectionFields.size(); ++k) {
     const RecordField& f = kSectionFields[k];
     char* const at = record.data() + f.offset;
-    // A value as it was read whose text is the writer's own stays as it
-    // stands (-0 and 0 are written alike).
-    if (values[k] == stored.values[k]) {
-      bool as_written = false;
-      (void)read_stored_number(std::string_view(at, f.width), kDecimals[k], &as_written);
-      if (as_written) continue;
-    }
+    if (base::writes_as(field_templates[k], values[k], std::string_view(at, f.width))) continue;
     const std::string text = base::fill_record_template(field_templates[k], {values[k]});
     if (std::memcmp(at, text.data(), f.width) != 0) {
       std::memcpy(at, text.data(), f.width);

@@ -81,11 +81,6 @@ enum class SectionField : int {
   kFlexCompressionPct, kDesignFrictionRate, kActualFrictionRate,
 };
 
-// A section record's values as read, in kSectionFields order.
-struct StoredSectionRecord {
-  std::array<float, kSectionFields.size()> values{};
-};
-
 // The path pressure drops of a section record, in. water.
 struct PathValues {
   float PathPressureDrop = 0;
@@ -214,18 +209,15 @@ class WorkFile {
 std::string_view record_in(std::string_view records, long record_no);
 JobHeader header_in(std::string_view records);
 std::optional<Section> whole_section_in(std::string_view records, int section_no);
-// The same into `section` (its fittings past the count cleared), and
-// `stored`, when given, receives the section record's values as read: false
+// The same into `section` (its fittings past the count cleared): false
 // where whole_section_in gives nothing.
-bool whole_section_in(std::string_view records, int section_no, Section& section,
-                      StoredSectionRecord* stored = nullptr);
-// A section record (kRecordLength bytes, `stored` as whole_section_in read
-// it from them) made into section_record_text(section) in place: a field
-// whose value is the one read and whose text is the writer's own for it
-// stays; the others are formatted, each as the whole record's writer would.
-// Whether a byte changed.
-bool refresh_section_record(const Section& section, const StoredSectionRecord& stored,
-                            std::span<char, kRecordLength> record);
+bool whole_section_in(std::string_view records, int section_no, Section& section);
+// A section record as stored (kRecordLength bytes) made into
+// section_record_text(section) in place: a field whose stored text is what
+// the writer makes of the new value, as base::writes_as finds without
+// writing it, stays; the others are written, each as the whole record's
+// writer writes it. Whether a byte changed.
+bool refresh_section_record(const Section& section, std::span<char, kRecordLength> record);
 // Record 4*SectionNo as write_section_record writes it, kRecordLength bytes.
 std::string section_record_text(const Section& section);
 // Records 4*SectionNo to 4*SectionNo+3 as write_section writes them.

@@ -118,11 +118,10 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
   float running = 0;
   for (int S = 1; S <= N; ++S) {
     const std::string_view stored = job::record_in(records, job::section_record(S));
-    job::StoredSectionRecord stored_fields;
     // Read and recomputed where the pass keeps it: a section is large.
     SectionResult& result = pass.sections.emplace_back();
     job::Section& section = result.section;
-    if (!job::whole_section_in(records, S, section, &stored_fields)) {
+    if (!job::whole_section_in(records, S, section)) {
       pass.sections.pop_back();
       // A section never entered has no previous section yet, which is what
       // the engineer must be told.
@@ -168,7 +167,7 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
       // what section_record_text would make of the section.
       std::array<char, job::kRecordLength> text;
       std::copy(stored.begin(), stored.end(), text.begin());
-      if (job::refresh_section_record(section, stored_fields, text)) {
+      if (job::refresh_section_record(section, text)) {
         changed.sections.push_back(S);
         changed.before.append(stored);
         const auto at = static_cast<std::size_t>(job::section_record(S) - 1) * job::kRecordLength;

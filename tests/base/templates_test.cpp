@@ -322,6 +322,90 @@ TEST(FillRecordTemplate, WholeValuesWriteAsTheGeneralWriterDoes) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// A field's text is known to be the writer's for a value without writing
+// it: the writer's own texts for the value they read as, and for a long
+// value that rounds to them; the texts that read as the same value but are
+// not what the writer makes of it are not.
+TEST(WritesAs, TheWritersOwnTextsOnly) {
+  struct Case {
+    const char* pattern;  // a field and its blank
+    const char* text;
+    float value;
+    bool writes_as;
+  };
+  const Case cases[] = {
+      {"##.### ", " 1.234 ", 1.234f, true},
+      {"##.### ", ".27128 ", 0.27128f, true},
+      {"##.### ", ".27128 ", 0.2712803f, true},  // computed: the writer keeps 5 decimals
+      {"##.### ", " .27128", 0.27128f, false},
+      {"##.## ", "0.078 ", 0.078f, true},
+      {"##.## ", " .078 ", 0.078f, false},
+      {"##.## ", ".1733 ", 0.17334f, true},
+      {"##.## ", ".1733 ", 0.17336f, false},  // rounds to .1734
+      {"##.## ", " 0.50 ", 0.5f, true},
+      {"##.## ", " 0.5  ", 0.5f, false},
+      {"###### ", "   623 ", 623.0f, true},
+      {"###### ", "623    ", 623.0f, false},
+      {"###### ", "  +623 ", 623.0f, false},
+      {"###### ", "  0623 ", 623.0f, false},
+      {"###### ", "  623. ", 623.0f, false},
+      {"##### ", "    0 ", 0.0f, true},
+      {"##### ", "    0 ", -0.0f, true},
+      {"##### ", "   -0 ", 0.0f, false},
+      {"##### ", "  -12 ", -12.0f, true},
+      {"##### ", "822.5 ", 822.5f, true},
+      {"##### ", "1234.5", 1234.5f, true},    // typed: the writer takes the blank
+      {"##### ", "1234.5", 1234.51f, false},  // computed: it writes " 1235 "
+      {"##### ", " 1235 ", 1234.51f, true},
+      {"##### ", " 1410 ", 1410.2841f, true},
+      {"##### ", " 1410 ", 1410.6f, false},
+      {"###.## ", "  5.00 ", 5.0f, true},
+      {"###.## ", "  5.0  ", 5.0f, false},
+      {"###.## ", "  5.00 ", 5.001f, false},  // its own decimals fit: " 5.001 "
+      {"#.## ", ".358 ", 0.35812f, true},
+      {"#.## ", "0.36 ", 0.35812f, false},
+      {"#.## ", "0.36 ", 0.36f, true},
+  };
+  for (const Case& c : cases) {
+    const ParsedTemplate pattern(c.pattern);
+    ASSERT_EQ(fill_record_template(pattern, {c.value}) == c.text, c.writes_as)
+        << "the case itself: \"" << c.text << "\" for " << c.value << " is written \""
+        << fill_record_template(pattern, {c.value}) << "\"";
+    EXPECT_EQ(writes_as(pattern, c.value, c.text), c.writes_as)
+        << "\"" << c.text << "\" for " << c.value;
+  }
+}
+
+// Never a text the writer would not give: every field shape, awkward values
+// against the writer's own texts of values nearby and of their own, and
+// random texts of digits, points, signs and blanks.
+TEST(WritesAs, OnlyWhereTheWriterGivesTheText) {
+  const std::vector<std::string> fields = {"##.###", "###",   "#",    "######", "###.#", "####",
+                                           "###.##", "##.##", "#.##", "#####",  "##",    "####.##"};
+  const std::vector<float> values = awkward_values(3000);
+  std::mt19937 random(77);
+  std::uniform_real_distribution<float> nearby(-1e-4f, 1e-4f);
+  const std::string alphabet = "0123456789.- ";
+  int wrong = 0;
+  for (const std::string& field : fields) {
+    const ParsedTemplate pattern(field + " ");
+    for (const float x : values) {
+      const std::string own = fill_record_template(pattern, {x});
+      std::string random_text;
+      for (std::size_t i = 0; i < pattern.pattern.size(); ++i)
+        random_text += alphabet[random() % alphabet.size()];
+      for (const std::string& text :
+           {fill_record_template(pattern, {x * (1.0f + nearby(random))}), own, random_text}) {
+        if (!writes_as(pattern, x, text)) continue;
+        if (own != text && ++wrong <= 10)
+          ADD_FAILURE() << "\"" << field << "\" " << std::hexfloat << x << ": \"" << text
+                        << "\" taken, the writer gives \"" << own << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(FillTemplate, EveryScreenFieldAsPrintfWouldWriteIt) {
   const std::vector<std::string> fields = {"#", "####", "##.#", "###.##", "#.###", "##.####", "###."};
   const std::vector<float> values = awkward_values();

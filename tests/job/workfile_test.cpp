@@ -831,37 +831,13 @@ TEST(WorkFileFailures, ANewJobThroughALinkKeepsTheLink) {
   EXPECT_EQ(bytes.find('x'), std::string::npos);
 }
 
-// Whether a field's stored text is the record writer's own for the value it
-// reads as: the cases where it is, and the texts that read as the same
-// value but are not what the writer makes of it.
-TEST(StoredNumberAsWritten, TheWritersOwnTextsOnly) {
-  struct Case {
-    const char* text;  // the field with its blank
-    int decimals;      // the template's
-    bool as_written;
-  };
-  const Case cases[] = {
-      {" 1.234 ", 3, true},     {" .27128", 3, false}, {".27128 ", 3, true},  {"0.078 ", 2, true},
-      {" .078 ", 2, false},     {".1733 ", 2, true},   {" 0.50 ", 2, true},   {" 0.5  ", 2, false},
-      {"  0.5 ", 2, false},     {"  623 ", 0, true},   {"623   ", 0, false},  {"  +623 ", 0, false},
-      {" 0623 ", 0, false},     {"  623.", 0, false},  {"   0 ", 0, true},    {"  -0 ", 0, false},
-      {" -12 ", 0, true},       {"822.5 ", 0, true},   {"1234.5", 0, true},   {" 1234.5", 0, false},
-      {"12345 ", 0, true},      {"  5.00 ", 2, true},  {"  5.0  ", 2, false}, {"  5    ", 2, false},
-      {"1.2345678 ", 2, false}, {"  .5 ", 1, false},   {"  0.5 ", 1, true},
-  };
-  for (const Case& c : cases) {
-    bool as_written = true;
-    const StoredNumber n = read_stored_number(c.text, c.decimals, &as_written);
-    EXPECT_TRUE(n.is_number()) << c.text;
-    EXPECT_EQ(as_written, c.as_written) << '"' << c.text << '"';
-  }
-}
-
 // A section record refreshed field by field is the whole record's writer's
 // text for the section, byte for byte: over random values of every size and
 // number of decimals, random stored texts of the same values that the writer
 // would not make (left-aligned, a sign, leading zeros, ".5" for "0.5"), and
-// random changes of the values after reading.
+// random changes of the values after reading: back to the unrounded value
+// the record was written from (as a pass computes it again), to its
+// neighbour, to another value.
 TEST(RefreshSectionRecord, TheWholeRecordWritersText) {
   std::mt19937 random(31);
   std::uniform_int_distribution<int> digits_of(0, 7);
@@ -940,22 +916,30 @@ TEST(RefreshSectionRecord, TheWholeRecordWritersText) {
       record.replace(f.offset, f.width, field);
     }
     records.replace(at, kRecordLength, record);
-    StoredSectionRecord stored;
     Section refreshed;
-    if (!whole_section_in(records, s.SectionNo, refreshed, &stored)) continue;
+    if (!whole_section_in(records, s.SectionNo, refreshed)) continue;
     for (const SectionField field :
          {SectionField::kPathPressureDrop, SectionField::kSizeA, SectionField::kActualVelocity,
           SectionField::kBranchPathPressureDrop, SectionField::kActualFrictionRate,
           SectionField::kAirFlow})
-      if (random() % 3 == 0) {
+      if (random() % 3 != 0) {
         float& v = refreshed.*section_member(field);
-        v = random() % 2 == 0 ? random_value() : std::nextafter(v, 1e9f);
+        switch (random() % 3) {
+          case 0:
+            v = s.*section_member(field);
+            break;
+          case 1:
+            v = std::nextafter(v, random() % 2 == 0 ? 1e9f : -1e9f);
+            break;
+          default:
+            v = random_value();
+        }
       }
     if (random() % 8 == 0) refreshed.PrevSectionNo = static_cast<int>(random() % 1000);
     const std::string expected = section_record_text(refreshed);
     std::array<char, kRecordLength> text;
     std::copy(record.begin(), record.end(), text.begin());
-    const bool changed = refresh_section_record(refreshed, stored, text);
+    const bool changed = refresh_section_record(refreshed, text);
     const std::string got(text.begin(), text.end());
     if ((got != expected || changed != (expected != record)) && ++mismatches <= 10)
       ADD_FAILURE() << "stored   \"" << record << "\"\nexpected \"" << expected << "\"\ngot      \""
