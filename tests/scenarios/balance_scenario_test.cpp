@@ -361,6 +361,33 @@ TEST(BalanceScenario, AMetricJobIsBalancedInItsUnits) {
     EXPECT_FALSE(std::regex_search(shown.screen(n), kEnglishWords)) << shown.screen(n);
 }
 
+// A converted setting left as shown, by Enter or Esc on its field, keeps the
+// value it holds: the rounded text the form shows (.51 m/s for 100 fpm,
+// 124.4 Pa for 0.5 in. water) is not read back into it.
+TEST(BalanceScenario, AMetricSettingLeftAsShownKeepsItsValue) {
+  const fs::path folder = job_folder("balance_metric_kept");
+  ASSERT_EQ(run_qavo(folder, "2{Enter}1{Enter}{Esc}{Enter}M{Enter}{Esc}A{Enter}").status, 0);
+  write_text(folder / "WORKFILE.BAL", "velocity_limit_fpm 100\nequipment 0.5 Filter bank\n");
+  ASSERT_EQ(run_qavo(folder, "3{Enter}{F3}3{Enter}{Esc}4{Enter}").status, 0);
+  const std::string before = RunResult{0, "", "", "", folder}.file("WORKFILE.BAL");
+  ASSERT_NE(before.find("velocity_limit_fpm 100\n"), std::string::npos) << before;
+  const RunResult run =
+      run_qavo(folder,
+               "3{Enter}{F3}3{Enter}1{Enter}{Enter}2{Enter}{Enter}5{Enter}{Enter}{Enter}"
+               "2{Enter}{Esc}5{Enter}{Enter}{Esc}{Snap}{Esc}4{Enter}");
+  ASSERT_EQ(run.status, 0) << run.stderr_text;
+  ASSERT_GE(run.screen_count(), 1u);
+  EXPECT_NE(run.screen(0).find("2) Velocity limit of smaller ducts (m/s)                  .51"),
+            std::string::npos)
+      << run.screen(0);
+  EXPECT_EQ(run.file("WORKFILE.BAL"), before);
+  // A value typed is taken as typed.
+  const RunResult typed = run_qavo(folder, "3{Enter}{F3}3{Enter}2{Enter}.6{Enter}{Esc}4{Enter}");
+  ASSERT_EQ(typed.status, 0) << typed.stderr_text;
+  EXPECT_NE(typed.file("WORKFILE.BAL").find("velocity_limit_fpm 118.11024\n"), std::string::npos)
+      << typed.file("WORKFILE.BAL");
+}
+
 // A metric job's smaller ducts alone (no damper) are made, in mm.
 TEST(BalanceScenario, AMetricJobsSmallerDuctIsApplied) {
   const fs::path folder = job_folder("balance_metric_apply");

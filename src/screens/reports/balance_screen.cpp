@@ -97,6 +97,15 @@ std::string shown_converted(float v, const BalanceUnits& units) {
   return shown(static_cast<float>(std::round(static_cast<double>(v) * scale) / scale));
 }
 
+// The value a converted field's answer sets, `per` form units to a stored
+// one: the stored value itself while the answer is the text the form showed
+// (Enter or Esc on the field), so that the rounding of what is shown never
+// becomes the setting.
+float answered(const std::string& answer, const std::string& shown_text, float stored, float per) {
+  const float value = base::val(answer);
+  return value == base::val(shown_text) ? stored : value / per;
+}
+
 // The field editor opens with and leaves its value right-justified in the
 // field: a number is shown so, and a name is filled out to the field's width
 // so that it is typed, and stays, where the form shows it.
@@ -148,14 +157,14 @@ void edit_settings(SharedContext& ctx, FieldRequest& request, const std::filesys
     if (ctx.KeyNo == shell::kKeyEscape) break;
     const int item = static_cast<int>(base::val(request.Value));
     if (item < 1 || item > 10) continue;
-    if (item == 1)
-      s.Threshold =
-          base::val(ask(ctx, request, 7, 60, 6, true, shown_converted(s.Threshold * k, units))) / k;
+    if (item == 1) {
+      const std::string was = shown_converted(s.Threshold * k, units);
+      s.Threshold = answered(ask(ctx, request, 7, 60, 6, true, was), was, s.Threshold, k);
+    }
     if (item == 2) {
-      const float per_fpm = units.velocity(1.0f);
-      s.VelocityLimit = base::val(ask(ctx, request, 8, 60, 6, true,
-                                      shown_converted(units.velocity(s.VelocityLimit), units))) /
-                        per_fpm;
+      const std::string was = shown_converted(units.velocity(s.VelocityLimit), units);
+      s.VelocityLimit = answered(ask(ctx, request, 8, 60, 6, true, was), was, s.VelocityLimit,
+                                 units.velocity(1.0f));
     }
     if (item == 3) {
       const int n = static_cast<int>(
@@ -174,11 +183,10 @@ void edit_settings(SharedContext& ctx, FieldRequest& request, const std::filesys
       if (name.empty()) {
         if (exists) s.equipment.erase(s.equipment.begin() + static_cast<std::ptrdiff_t>(at));
       } else {
-        const float loss =
-            base::val(
-                ask(ctx, request, row, 60, 6, true,
-                    exists ? shown_converted(s.equipment[at].PressureDrop * k, units) : "0")) /
-            k;
+        const std::string was =
+            exists ? shown_converted(s.equipment[at].PressureDrop * k, units) : "0";
+        const float loss = answered(ask(ctx, request, row, 60, 6, true, was), was,
+                                    exists ? s.equipment[at].PressureDrop : 0.0f, k);
         if (exists) s.equipment[at] = {name, loss};
         else s.equipment.push_back({name, loss});
       }
