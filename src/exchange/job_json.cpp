@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/numbers.h"
@@ -290,26 +291,36 @@ class WithoutDuplicateKeys : public nlohmann::detail::json_sax_dom_parser<In> {
   bool end_object() { return frames_.pop_back(), Base::end_object(); }
   bool end_array() { return frames_.pop_back(), Base::end_array(); }
   bool key(string_t& k) {
-    // An object has a few dozen fields at most: a list beats a tree.
-    std::vector<std::string>& keys = frames_.back().keys;
-    const bool twice = std::find(keys.begin(), keys.end(), k) != keys.end();
-    keys.push_back(k);  // the place names the last key of each object
+    // The format's objects have a few dozen fields at most, where a list
+    // beats a set; a damaged file's may have any number, and a list would
+    // compare every pair of them.
+    Frame& f = frames_.back();
+    bool twice = false;
+    if (f.keys.size() < kListedKeys) {
+      twice = std::find(f.keys.begin(), f.keys.end(), k) != f.keys.end();
+    } else {
+      if (f.many.empty()) f.many.insert(f.keys.begin(), f.keys.end());
+      twice = !f.many.insert(k).second;
+    }
+    f.keys.push_back(k);  // the place names the last key of each object
     if (twice) bad(place(), "given twice");
     return Base::key(k);
   }
 
  private:
+  static constexpr std::size_t kListedKeys = 64;
   struct Frame {
     bool array;
     long index;
     std::vector<std::string> keys;
+    std::unordered_set<std::string> many;  // the keys, once there are kListedKeys
   };
   void element() {
     if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
   }
   void open(bool array) {
     element();
-    frames_.push_back({array, -1, {}});
+    frames_.push_back({array, -1, {}, {}});
   }
   std::string place() const {
     std::string at;
