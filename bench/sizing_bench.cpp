@@ -80,6 +80,13 @@ void BM_SizeSectionWithSixFittings(benchmark::State& bench) {
   base.DuctShape = job::kRound;
   base.AirFlow = 5000;
   base.DesignFrictionRate = method == job::kEqualFriction ? 0.1f : 0.0f;
+  // Static Regain cannot regain what all six fittings lose, and sizing
+  // rightly refuses such a section (it did not before it checked); it is
+  // timed with the two elbows alone.
+  if (method == job::kStaticRegain) {
+    for (int n = 3; n <= job::kMaxFittings; ++n) base.fittings[static_cast<std::size_t>(n)] = {};
+    base.AshraeFittingCount = 2;
+  }
   for (auto _ : bench) {
     job::Section s = base;
     const bool ok = size_new_section(s, data, state, false);
