@@ -64,14 +64,14 @@ std::span<std::string JobHeader::*const> header_members(long record_no, base::Un
 
 static_assert(static_cast<std::size_t>(SectionField::kActualFrictionRate) + 1 ==
               kSectionFields.size());
-constexpr const RecordField& kFittingCountField =
-    kSectionFields[static_cast<std::size_t>(SectionField::kAshraeFittingCount)];
 constexpr int kFittingRecords = 3;
 constexpr float kLargestCoefficient = layout_detail::kLargestStoredCoefficient;
 
 // A stored whole number, rounded; values no int can hold count as 0.
 int whole(float value) {
   if (!(std::fabs(value) < 2.0e9f)) return 0;
+  // Codes and counts are whole already: no call to round them.
+  if (const int n = static_cast<int>(value); static_cast<float>(n) == value) return n;
   return base::round_half_even(value);
 }
 
@@ -162,10 +162,13 @@ std::string section_text(const Section& s) {
 
 // intact (when given) is cleared by a field that is no number.
 // The section's record fields are set; its fittings stay as they are.
-void parse_section_into(std::string_view record, Section& s, bool* intact = nullptr) {
+// count (when given) receives AshraeFittingCount's value as stored.
+void parse_section_into(std::string_view record, Section& s, bool* intact = nullptr,
+                        float* count = nullptr) {
   const auto cut = cut_numbers<kSectionFields>(record, 0);
   const auto& f = cut.values;
   if (intact != nullptr && !cut.all_numbers()) *intact = false;
+  if (count != nullptr) *count = f[static_cast<std::size_t>(SectionField::kAshraeFittingCount)];
   s.PathPressureDrop = f[0];
   s.SectionNo = whole(f[1]);
   s.PrevSectionNo = whole(f[2]);
@@ -410,8 +413,8 @@ bool whole_section_at(std::string_view records, int section_no, Section& section
   if (records.size() < kRecordLength) return false;
   const std::string_view record = records.substr(0, kRecordLength);
   bool intact = true;
-  parse_section_into(record, section, &intact);
-  const float count = stored_value(field_in(record, kFittingCountField));
+  float count = 0;
+  parse_section_into(record, section, &intact, &count);
   if (!intact || section.SectionNo != section_no ||
       count != static_cast<float>(section.AshraeFittingCount))
     return false;
