@@ -460,50 +460,55 @@ bool writes_as(const ParsedTemplate& parsed, float value, std::string_view text)
   const auto stop = static_cast<int>(c);
   while (c < text.size() && text[c] == ' ') ++c;
   if (c != text.size() || whole_chars + decimals == 0) return false;
-  // The writer's own text for what it reads as: at most 6 significant digits
-  // (only so many read back as no shorter decimal would), no "-0", no "007",
-  // the value's own decimals and never fewer than the template's, placed as
-  // the writer places them.
-  if ((negative && mantissa == 0) || mantissa >= 1'000'000) return false;
-  if (leading_zero && whole_chars > 1) return false;
-  int own = decimals;
-  for (std::uint64_t m = mantissa; own > 0 && m % 10 == 0; m /= 10) --own;
-  if (decimals != std::max(field.decimals, own) || (point && decimals == 0)) return false;
+  // No "-0" and no "007": the writer never leaves either.
+  if ((negative && mantissa == 0) || (leading_zero && whole_chars > 1)) return false;
+  if (point && decimals == 0) return false;  // "5." (no template here shows its point)
   const bool whole_zero = whole_chars == 0 || leading_zero;
   const int whole_digits = whole_chars == 0 ? 1 : whole_chars;
+  // Where the text stands: right-aligned, ".085" or taking the blank.
+  const Placing stored = stop == width && whole_chars == whole_digits ? Placing::kRight
+                         : stop == width && whole_chars == 0          ? Placing::kZeroDropped
+                         : begin == 0 && stop == full && whole_chars == whole_digits
+                             ? Placing::kBlankTaken
+                             : Placing::kNone;
+  if (stored == Placing::kNone) return false;
   // Rounding never shortens the whole part: the writer's first decimals.
   const int room = std::max(0, full - 1 - whole_digits);
-  if (decimals > room) return false;
-  const Placing stored =
-      placing(negative, whole_digits, whole_zero, decimals, field.decimals, own, width, full);
-  const bool placed = stored == Placing::kRight ? stop == width && whole_chars == whole_digits
-                      : stored == Placing::kZeroDropped ? stop == width && whole_chars == 0
-                      : stored == Placing::kBlankTaken  ? begin == 0 && whole_chars == whole_digits
-                                                        : false;
-  if (!placed) return false;
-  if (value == plain_decimal_value(mantissa, decimals, negative)) return true;
 
-  // Another value: one whose own decimals are more than the writer can keep
-  // (most computed values), with the same whole digits and sign, rounded to
-  // the text's digits, where the writer settles on the text's decimals.
+  // The value the text reads as: the writer's own text for it has its own
+  // decimals, never fewer than the template's (up to 6 significant digits a
+  // decimal reads back as no shorter one would, so they are the text's).
+  if (value == plain_decimal_value(mantissa, decimals, negative)) {
+    if (mantissa >= 1'000'000) return false;
+    int own = decimals;
+    for (std::uint64_t m = mantissa; own > 0 && m % 10 == 0; m /= 10) --own;
+    return decimals == std::max(field.decimals, own) && decimals <= room &&
+           placing(negative, whole_digits, whole_zero, decimals, field.decimals, own, width,
+                   full) == stored;
+  }
+
+  // Another value (a computed one) with the same whole digits and sign: the
+  // writer's decimals from the room down, each placed or passed over as
+  // placing() says for its own decimals, must end at the text's, with the
+  // text's digits and place.
   if (!std::isfinite(value) || value == std::floor(value) || (value < 0.0f) != negative)
     return false;
   if (whole_digits_of(value) != whole_digits || (std::fabs(value) < 1.0f) != whole_zero)
     return false;
-  if (!more_decimals_than(value, whole_digits, room) || decimals > kFastDecimals) return false;
+  const int own = more_decimals_than(value, whole_digits, room) ? room + 1 : own_decimals(value);
+  const int start = std::min(std::max(field.decimals, std::min(own, full)), room);
+  if (decimals > start || decimals > kFastDecimals) return false;
   const float r = rounded(value, decimals);
   if (std::nearbyint(std::fabs(static_cast<double>(r)) * kPowersOfTen[decimals]) !=
       static_cast<double>(mantissa))
     return false;
-  // Its own decimals exceed every one tried (more_decimals_than): the writer
-  // goes on from the room down past every decimals placed nowhere.
-  constexpr int kLong = 99;
-  for (int d = room; d > decimals; --d)
-    if (placing(negative, whole_digits, whole_zero, d, field.decimals, kLong, width, full) !=
+  // Finer decimals round no nearer a carry: the whole digits stay.
+  for (int d = start; d > decimals; --d)
+    if (placing(negative, whole_digits, whole_zero, d, field.decimals, own, width, full) !=
         Placing::kNone)
       return false;
-  return placing(negative, whole_digits, whole_zero, decimals, field.decimals, kLong, width,
-                 full) == stored;
+  return placing(negative, whole_digits, whole_zero, decimals, field.decimals, own, width, full) ==
+         stored;
 }
 
 std::string detail::fill_record_template_general(std::string_view pattern,

@@ -336,7 +336,10 @@ TEST(WritesAs, TheWritersOwnTextsOnly) {
   const Case cases[] = {
       {"##.### ", " 1.234 ", 1.234f, true},
       {"##.### ", ".27128 ", 0.27128f, true},
-      {"##.### ", ".27128 ", 0.2712803f, true},  // computed: the writer keeps 5 decimals
+      {"##.### ", ".27128 ", 0.2712803f, true},   // computed: the writer keeps 5 decimals
+      {"##.### ", "7.4750 ", 7.47496891f, true},  // rounded, its last zero kept
+      {"##.### ", "8.27002", 8.27002048f, true},  // seven digits end in 0: as given
+      {"##.### ", " 8.270 ", 8.27002048f, false},
       {"##.### ", " .27128", 0.27128f, false},
       {"##.## ", "0.078 ", 0.078f, true},
       {"##.## ", " .078 ", 0.078f, false},
