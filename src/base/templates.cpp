@@ -430,36 +430,39 @@ Placing placing(bool negative, int whole_digits, bool whole_zero, int decimals, 
 }  // namespace
 
 bool writes_as(const ParsedTemplate& parsed, float value, std::string_view text) {
-  if (parsed.fields.size() != 1 || text.size() != parsed.pattern.size()) return false;
+  // The text: blanks, a minus, digits with at most one point, blanks.
+  FieldText t;
+  std::size_t c = 0;
+  while (c < text.size() && text[c] == ' ') ++c;
+  t.begin = static_cast<int>(c);
+  t.negative = c < text.size() && text[c] == '-';
+  if (t.negative) ++c;
+  for (; c < text.size() && text[c] >= '0' && text[c] <= '9'; ++c, ++t.whole_chars) {
+    if (t.whole_chars == 0) t.leading_zero = text[c] == '0';
+    t.mantissa = t.mantissa * 10 + static_cast<unsigned>(text[c] - '0');
+  }
+  if (c < text.size() && text[c] == '.') {
+    t.point = true;
+    for (++c; c < text.size() && text[c] >= '0' && text[c] <= '9'; ++c, ++t.decimals)
+      t.mantissa = t.mantissa * 10 + static_cast<unsigned>(text[c] - '0');
+  }
+  t.stop = static_cast<int>(c);
+  while (c < text.size() && text[c] == ' ') ++c;
+  if (c != text.size() || t.whole_chars + t.decimals == 0 || text.size() > 16) return false;
+  return writes_as(parsed, value, t, text.size());
+}
+
+bool writes_as(const ParsedTemplate& parsed, float value, const FieldText& text, std::size_t size) {
+  if (parsed.fields.size() != 1 || size != parsed.pattern.size()) return false;
   const NumberField& field = parsed.fields[0];
   if (field.start != 0 || (field.point && field.decimals == 0)) return false;
   const int width = field.width;
-  const int full = static_cast<int>(text.size()) > width &&
-                           parsed.pattern[static_cast<std::size_t>(width)] == ' '
-                       ? width + 1
-                       : width;
-  if (static_cast<int>(text.size()) != full) return false;
-  // The text: blanks, a minus, digits with at most one point, blanks.
-  std::size_t c = 0;
-  while (c < text.size() && text[c] == ' ') ++c;
-  const std::size_t begin = c;
-  const bool negative = c < text.size() && text[c] == '-';
-  if (negative) ++c;
-  std::uint64_t mantissa = 0;
-  int whole_chars = 0, decimals = 0;
-  bool point = false, leading_zero = false;
-  for (; c < text.size() && text[c] >= '0' && text[c] <= '9'; ++c, ++whole_chars) {
-    if (whole_chars == 0) leading_zero = text[c] == '0';
-    mantissa = mantissa * 10 + static_cast<unsigned>(text[c] - '0');
-  }
-  if (c < text.size() && text[c] == '.') {
-    point = true;
-    for (++c; c < text.size() && text[c] >= '0' && text[c] <= '9'; ++c, ++decimals)
-      mantissa = mantissa * 10 + static_cast<unsigned>(text[c] - '0');
-  }
-  const auto stop = static_cast<int>(c);
-  while (c < text.size() && text[c] == ' ') ++c;
-  if (c != text.size() || whole_chars + decimals == 0) return false;
+  const int full =
+      static_cast<int>(size) > width && parsed.pattern[static_cast<std::size_t>(width)] == ' '
+          ? width + 1
+          : width;
+  if (static_cast<int>(size) != full) return false;
+  const auto [begin, stop, whole_chars, decimals, mantissa, negative, point, leading_zero] = text;
   // No "-0" and no "007": the writer never leaves either.
   if ((negative && mantissa == 0) || (leading_zero && whole_chars > 1)) return false;
   if (point && decimals == 0) return false;  // "5." (no template here shows its point)

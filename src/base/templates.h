@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -77,6 +78,24 @@ std::string fill_record_template(const ParsedTemplate& parsed, std::span<const f
 // and place are the text's). False also where that is not known, and then
 // the field is written to be compared.
 bool writes_as(const ParsedTemplate& field, float value, std::string_view text);
+
+// A number field's text as writes_as takes it: one run of an optional minus,
+// digits and at most one point, blanks around it (begin and stop around the
+// run; whole_chars digits before the point, leading_zero when the first of
+// them is 0, decimals after it, mantissa all of them as one number).
+struct FieldText {
+  int begin = 0;
+  int stop = 0;
+  int whole_chars = 0;
+  int decimals = 0;
+  std::uint64_t mantissa = 0;
+  bool negative = false;
+  bool point = false;
+  bool leading_zero = false;
+};
+// writes_as for a text of `size` characters already taken apart (the
+// record reader does it as it reads).
+bool writes_as(const ParsedTemplate& field, float value, const FieldText& text, std::size_t size);
 
 namespace detail {
 // fill_record_template without its shortcut for whole values: what the

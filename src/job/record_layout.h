@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
+#include "base/templates.h"
 #include "job/section.h"
 
 namespace qavo::job {
@@ -241,69 +242,16 @@ namespace layout_detail {
 StoredNumber read_long_number(std::string_view text);
 }  // namespace layout_detail
 
-namespace layout_detail {
-
-// Decimals of a number template ("##.###" has 3).
-constexpr int template_decimals(const char* format) {
-  int decimals = 0;
-  bool point = false;
-  for (const char* c = format; *c != '\0'; ++c) {
-    if (*c == '.')
-      point = true;
-    else if (point)
-      ++decimals;
-  }
-  return decimals;
-}
-
-// Whether a number read from a field's text is the record writer's own text
-// for its value in a template of template_decimals decimals: the value's own
-// decimals, never fewer than the template's, where they fit; ".085" where
-// "0.085" would take the field's blank; the blank taken only where the
-// writer takes it. width: the field's, its blank included; begin and stop
-// around the text's characters; whole_chars the digits before its point
-// (leading_zero: the first of them is 0), decimals those after it. Texts of
-// more than 6 significant digits are left to the writer (false): only up to
-// 6 does a decimal read back as no shorter one would.
-[[gnu::always_inline]] inline bool as_writer_writes(int width, int begin, int stop, bool negative,
-                                                    bool point, int whole_chars, bool leading_zero,
-                                                    std::uint64_t mantissa, int decimals,
-                                                    int template_decimals) {
-  if ((negative && mantissa == 0) || mantissa >= 1'000'000) return false;
-  if (leading_zero && whole_chars > 1) return false;  // "007"
-  int own = decimals;
-  for (std::uint64_t m = mantissa; own > 0 && m % 10 == 0; m /= 10) --own;
-  const int written = std::max(template_decimals, own);
-  if (decimals != written || (point && decimals == 0)) return false;
-  // The value's whole part: no digits (".5"), a lone 0 or digits from 1-9.
-  const bool whole_zero = whole_chars == 0 || leading_zero;
-  const int whole_digits = whole_chars == 0 ? 1 : whole_chars;
-  const int full = width;  // the template and its blank
-  const int template_width = full - 1;
-  // The writer's first decimals to try: fewer where the whole part leaves
-  // no room for them.
-  if (std::min(written, std::max(0, full - 1 - whole_digits)) != written) return false;
-  const int length = (negative ? 1 : 0) + whole_digits + (written > 0 ? written + 1 : 0);
-  if (length <= template_width) return whole_chars == whole_digits && stop == template_width;
-  if (written > template_decimals && whole_zero && length - 1 <= template_width)
-    return whole_chars == 0 && stop == template_width;
-  return length <= full && whole_chars == whole_digits && stop == full && begin == 0;
-}
-}  // namespace layout_detail
-
 // Always inline: the record readers call it for every field, and a call
 // returns its result through memory written a byte at a time and read back
-// whole, which stalls the load. With as_written (a section record's field,
-// which a pass keeps as it stands when its value did not change), also
-// whether the text is the record writer's own for the value in a template
-// of template_decimals (false also where not known).
-[[gnu::always_inline]] inline StoredNumber read_stored_number(std::string_view field,
-                                                              int template_decimals = 0,
-                                                              bool* as_written = nullptr) {
+// whole, which stalls the load. Where the field holds a number of at most
+// 15 characters after its sign, taken_apart (when given) receives the text
+// as base::writes_as takes it and `apart` whether it may (no plus sign);
+// otherwise both are left as they were.
+[[gnu::always_inline]] inline StoredNumber read_stored_number(
+    std::string_view field, base::FieldText* taken_apart = nullptr, bool* apart = nullptr) {
   using Kind = StoredNumber::Kind;
   StoredNumber out;
-  if (as_written != nullptr) *as_written = false;
-  const char* const field_start = field.data();
   const char* begin = field.data();
   const char* stop = begin + field.size();
   while (begin != stop && *begin == ' ') ++begin;
@@ -339,13 +287,17 @@ constexpr int template_decimals(const char* format) {
     out.kind = Kind::kNumber;
     out.value = base::plain_decimal_value(mantissa, decimals, negative);
     out.short_text = mantissa == 0 ? !negative : mantissa < 10'000'000 && decimals <= 8;
-    if (as_written != nullptr)
-      *as_written =
-          *begin != '+' &&
-          layout_detail::as_writer_writes(
-              static_cast<int>(field.size()), static_cast<int>(begin - field_start),
-              static_cast<int>(stop - field_start), negative, point, whole_chars,
-              whole_chars > 0 && *digits_start == '0', mantissa, decimals, template_decimals);
+    if (taken_apart != nullptr) {
+      *apart = *begin != '+';
+      *taken_apart = {static_cast<int>(begin - field.data()),
+                      static_cast<int>(stop - field.data()),
+                      whole_chars,
+                      decimals,
+                      mantissa,
+                      negative,
+                      point,
+                      whole_chars > 0 && *digits_start == '0'};
+    }
     return out;
   }
   // A long run of digits: val's own reading, up to the largest float.

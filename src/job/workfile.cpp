@@ -94,14 +94,21 @@ struct CutNumbers {
   bool short_text(std::size_t k) const { return (short_texts >> k & 1u) != 0; }
 };
 
+// With `texts`, each field's text is taken apart as well (see
+// StoredSectionRecord).
 template <const auto& Fields>
-[[gnu::always_inline]] inline CutNumbers<Fields.size()> cut_numbers(std::string_view text,
-                                                                    std::size_t offset) {
+[[gnu::always_inline]] inline CutNumbers<Fields.size()> cut_numbers(
+    std::string_view text, std::size_t offset, base::FieldText* texts = nullptr,
+    std::uint32_t* apart = nullptr) {
   constexpr std::size_t N = Fields.size();
   const std::string_view part = offset < text.size() ? text.substr(offset) : std::string_view();
   CutNumbers<N> cut;
   for (std::size_t k = 0; k < N; ++k) {
-    const StoredNumber n = read_stored_number(field_in(part, Fields[k]));
+    const std::string_view field = field_in(part, Fields[k]);
+    bool taken = false;
+    const StoredNumber n =
+        texts != nullptr ? read_stored_number(field, &texts[k], &taken) : read_stored_number(field);
+    if (texts != nullptr && taken && field.size() == Fields[k].width) *apart |= 1u << k;
     cut.values[k] = n.value;
     cut.numbers |= static_cast<std::uint32_t>(n.is_number()) << k;
     cut.short_texts |= static_cast<std::uint32_t>(n.short_text) << k;
@@ -162,10 +169,14 @@ std::string section_text(const Section& s) {
 
 // intact (when given) is cleared by a field that is no number.
 // The section's record fields are set; its fittings stay as they are.
-// count (when given) receives AshraeFittingCount's value as stored.
+// count (when given) receives AshraeFittingCount's value as stored, and
+// stored its fields' texts taken apart.
 void parse_section_into(std::string_view record, Section& s, bool* intact = nullptr,
-                        float* count = nullptr) {
-  const auto cut = cut_numbers<kSectionFields>(record, 0);
+                        float* count = nullptr, StoredSectionRecord* stored = nullptr) {
+  if (stored != nullptr) stored->apart = 0;
+  const auto cut = stored != nullptr ? cut_numbers<kSectionFields>(record, 0, stored->texts.data(),
+                                                                   &stored->apart)
+                                     : cut_numbers<kSectionFields>(record, 0);
   const auto& f = cut.values;
   if (intact != nullptr && !cut.all_numbers()) *intact = false;
   if (count != nullptr) *count = f[static_cast<std::size_t>(SectionField::kAshraeFittingCount)];
@@ -409,12 +420,13 @@ namespace {
 // (`records` begins with the section record; where it ends, blanks).
 // Into `section`, whose fittings past its count are cleared; false when the
 // records cannot be read back (section then holds what was read of them).
-bool whole_section_at(std::string_view records, int section_no, Section& section) {
+bool whole_section_at(std::string_view records, int section_no, Section& section,
+                      StoredSectionRecord* stored = nullptr) {
   if (records.size() < kRecordLength) return false;
   const std::string_view record = records.substr(0, kRecordLength);
   bool intact = true;
   float count = 0;
-  parse_section_into(record, section, &intact, &count);
+  parse_section_into(record, section, &intact, &count, stored);
   if (!intact || section.SectionNo != section_no ||
       count != static_cast<float>(section.AshraeFittingCount))
     return false;
@@ -467,13 +479,16 @@ std::optional<Section> whole_section_in(std::string_view records, int section_no
   return section;
 }
 
-bool whole_section_in(std::string_view records, int section_no, Section& section) {
+bool whole_section_in(std::string_view records, int section_no, Section& section,
+                      StoredSectionRecord* stored) {
   if (!valid_section_no(section_no)) return false;
   const auto at = static_cast<std::size_t>(section_record(section_no) - 1) * kRecordLength;
-  return whole_section_at(records.substr(std::min(at, records.size())), section_no, section);
+  return whole_section_at(records.substr(std::min(at, records.size())), section_no, section,
+                          stored);
 }
 
-bool refresh_section_record(const Section& section, std::span<char, kRecordLength> record) {
+bool refresh_section_record(const Section& section, std::span<char, kRecordLength> record,
+                            const StoredSectionRecord* stored) {
   // Each field on its own template: the record writer fills a field from its
   // value and the blank after it alone, so the field's bytes are the same.
   static const std::array<base::ParsedTemplate, kSectionFields.size()> field_templates = [] {
@@ -488,7 +503,11 @@ bool refresh_section_record(const Section& section, std::span<char, kRecordLengt
   for (std::size_t k = 0; k < kSectionFields.size(); ++k) {
     const RecordField& f = kSectionFields[k];
     char* const at = record.data() + f.offset;
-    if (base::writes_as(field_templates[k], values[k], std::string_view(at, f.width))) continue;
+    const bool kept =
+        stored != nullptr && (stored->apart >> k & 1u) != 0
+            ? base::writes_as(field_templates[k], values[k], stored->texts[k], f.width)
+            : base::writes_as(field_templates[k], values[k], std::string_view(at, f.width));
+    if (kept) continue;
     const std::string text = base::fill_record_template(field_templates[k], {values[k]});
     if (std::memcmp(at, text.data(), f.width) != 0) {
       std::memcpy(at, text.data(), f.width);

@@ -209,15 +209,26 @@ class WorkFile {
 std::string_view record_in(std::string_view records, long record_no);
 JobHeader header_in(std::string_view records);
 std::optional<Section> whole_section_in(std::string_view records, int section_no);
+// A section record's number fields as read, taken apart for base::writes_as
+// (bit k of `apart` for field k: its text is in texts[k]), so that a
+// refresh of the record need not read them again.
+struct StoredSectionRecord {
+  std::array<base::FieldText, kSectionFields.size()> texts{};
+  std::uint32_t apart = 0;
+};
 // The same into `section` (its fittings past the count cleared): false
-// where whole_section_in gives nothing.
-bool whole_section_in(std::string_view records, int section_no, Section& section);
+// where whole_section_in gives nothing. stored (when given) receives the
+// section record's fields taken apart.
+bool whole_section_in(std::string_view records, int section_no, Section& section,
+                      StoredSectionRecord* stored = nullptr);
 // A section record as stored (kRecordLength bytes) made into
 // section_record_text(section) in place: a field whose stored text is what
 // the writer makes of the new value, as base::writes_as finds without
 // writing it, stays; the others are written, each as the whole record's
-// writer writes it. Whether a byte changed.
-bool refresh_section_record(const Section& section, std::span<char, kRecordLength> record);
+// writer writes it. Whether a byte changed. stored, when given, is what
+// whole_section_in took apart of these very bytes.
+bool refresh_section_record(const Section& section, std::span<char, kRecordLength> record,
+                            const StoredSectionRecord* stored = nullptr);
 // Record 4*SectionNo as write_section_record writes it, kRecordLength bytes.
 std::string section_record_text(const Section& section);
 // Records 4*SectionNo to 4*SectionNo+3 as write_section writes them.

@@ -118,10 +118,13 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
   float running = 0;
   for (int S = 1; S <= N; ++S) {
     const std::string_view stored = job::record_in(records, job::section_record(S));
-    // Read and recomputed where the pass keeps it: a section is large.
+    // Read and recomputed where the pass keeps it: a section is large. A
+    // refresh takes the record's texts apart as they are read.
     SectionResult& result = pass.sections.emplace_back();
     job::Section& section = result.section;
-    if (!job::whole_section_in(records, S, section)) {
+    job::StoredSectionRecord stored_texts;
+    if (!job::whole_section_in(records, S, section,
+                               refresh == Refresh::kWriteRecords ? &stored_texts : nullptr)) {
       pass.sections.pop_back();
       // A section never entered has no previous section yet, which is what
       // the engineer must be told.
@@ -167,7 +170,7 @@ PathPass path_pass_in_memory(std::string& records, Refresh refresh,
       // what section_record_text would make of the section.
       std::array<char, job::kRecordLength> text;
       std::copy(stored.begin(), stored.end(), text.begin());
-      if (job::refresh_section_record(section, text)) {
+      if (job::refresh_section_record(section, text, &stored_texts)) {
         changed.sections.push_back(S);
         changed.before.append(stored);
         const auto at = static_cast<std::size_t>(job::section_record(S) - 1) * job::kRecordLength;

@@ -916,8 +916,12 @@ TEST(RefreshSectionRecord, TheWholeRecordWritersText) {
       record.replace(f.offset, f.width, field);
     }
     records.replace(at, kRecordLength, record);
+    // Half the time with the texts taken apart as they were read.
+    const bool taken_apart = i % 2 == 0;
+    StoredSectionRecord stored;
     Section refreshed;
-    if (!whole_section_in(records, s.SectionNo, refreshed)) continue;
+    if (!whole_section_in(records, s.SectionNo, refreshed, taken_apart ? &stored : nullptr))
+      continue;
     for (const SectionField field :
          {SectionField::kPathPressureDrop, SectionField::kSizeA, SectionField::kActualVelocity,
           SectionField::kBranchPathPressureDrop, SectionField::kActualFrictionRate,
@@ -939,7 +943,7 @@ TEST(RefreshSectionRecord, TheWholeRecordWritersText) {
     const std::string expected = section_record_text(refreshed);
     std::array<char, kRecordLength> text;
     std::copy(record.begin(), record.end(), text.begin());
-    const bool changed = refresh_section_record(refreshed, text);
+    const bool changed = refresh_section_record(refreshed, text, taken_apart ? &stored : nullptr);
     const std::string got(text.begin(), text.end());
     if ((got != expected || changed != (expected != record)) && ++mismatches <= 10)
       ADD_FAILURE() << "stored   \"" << record << "\"\nexpected \"" << expected << "\"\ngot      \""
