@@ -202,6 +202,20 @@ TEST(FittingEntrySummed, AMetricJobsEntriesHoldTheirDigits) {
   }
 }
 
+// A metric sum is longer than an English one (1519.9 Pa, 112.69 m): beside
+// its choice it keeps the decimals that fit, never cut to its first digits.
+TEST(FittingEntrySummed, AMetricSumBesideItsChoiceKeepsTheDigitsThatFit) {
+  EntryRun run(EntryMode::kChange);
+  run.section.FittingEqLength = 112.69f;
+  run.section.FittingDirectDrop = 1519.9f;
+  run.enter("{Snap}3{Enter}9999{Enter}9999{Enter}99.99{Enter}{Enter}{Snap}{Esc}",
+            job::kAirDistribution, base::Units::kMetric);
+  EXPECT_EQ(text_at(run.snap(0), 10, 70, 5), "112.7");
+  EXPECT_EQ(text_at(run.snap(0), 12, 70, 5), " 1520");
+  EXPECT_EQ(text_at(run.snap(1), 12, 70, 7), "  20098");
+  EXPECT_FLOAT_EQ(run.section.FittingDirectDrop, 20097.99f);
+}
+
 TEST(FittingEntrySummed, ShowsTheSubtotalAndTheNewValueBesideItsChoice) {
   EntryRun run;
   run.enter("1{Enter}{Snap}3{Enter}{Snap}4.5{Enter}{Snap}{Enter}{Snap}{Esc}");

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/numbers.h"
+#include "base/templates.h"
 #include "fittings/fitting_numbers.h"
 #include "fittings/screens_data.h"
 #include "fittings/screens_file.h"
@@ -53,6 +54,15 @@ constexpr std::array<SummedWay, 3> kMetricSummedWays{{
     {11, 71, 4, 6, "\"C\" Factor", "", 3, "   0, 999"},
     {12, 70, 5, 7, "drops in Pa", "Pa", 5, "   0,9999"},
 }};
+
+// A sum beside its choice in `width` columns: its shortest text where that
+// fits, else as many decimals as fit (1519.9 Pa in five is 1520), never its
+// first characters alone (1519.).
+std::string sum_text(float value, int width) {
+  const std::string text = base::shortest_digits(value);
+  if (static_cast<int>(text.size()) <= width) return base::right_justify(text, width);
+  return base::fitted_number(value, width, 6, true);
+}
 
 float& summed_value(Section& section, int method) {
   if (method == 2) return section.FittingCSum;
@@ -125,9 +135,7 @@ void draw_method_menu(Entry& e) {
   if (job::has_fittings(s)) {
     for (int method = 1; method <= 3; ++method) {
       const SummedWay& way = e.way(method);
-      e.highlight(way.row, way.col,
-                  base::right_justify(base::shortest_digits(summed_value(e.section, method)),
-                                      way.shown_width));
+      e.highlight(way.row, way.col, sum_text(summed_value(e.section, method), way.shown_width));
     }
     e.highlight(13, 74,
                 base::shortest_digits(static_cast<float>(s.AshraeFittingCount)).substr(0, 1));
@@ -190,8 +198,7 @@ void summed_entry(Entry& e, int method) {
     }
     if (changed) {
       summed_value(e.section, method) = result;
-      e.highlight(way.row, way.col,
-                  base::right_justify(base::shortest_digits(result), way.changed_width));
+      e.highlight(way.row, way.col, sum_text(result, way.changed_width));
     }
     return;
   }
