@@ -169,6 +169,8 @@ std::vector<job::FittingSlot> read_fittings(const Row& row, const std::string& t
       row.bad("fittings", "\"" + item +
                               "\": a fitting is its number (\"3.01\": group 1-7, number 01-99), "
                               "':' and its values split by ';'");
+    if (const std::string problem = fitting_number_problem(slot); !problem.empty())
+      row.bad("fittings", "\"" + item + "\": " + problem);
     std::size_t k = 1;
     for (std::size_t v = colon == std::string::npos ? item.size() : colon + 1; v < item.size();) {
       const std::size_t semi = std::min(item.find(';', v), item.size());

@@ -5,6 +5,7 @@
 
 #include "exchange/job_data.h"
 #include "base/numbers.h"
+#include "fittings/fitting_numbers.h"
 #include "platform/cp437.h"
 #include "reports/exports.h"
 
@@ -110,6 +111,15 @@ bool fitting_from_code(const std::string& code, job::FittingSlot& slot) {
   slot.FittingGroup = group;
   slot.FittingNumber = number;
   return true;
+}
+
+std::string fitting_number_problem(const job::FittingSlot& slot) {
+  const int last = fittings::group_size(slot.FittingGroup);
+  if (slot.FittingNumber >= 1 && slot.FittingNumber <= last) return "";
+  const std::string g = std::to_string(slot.FittingGroup);
+  return "no such fitting: group " + g + " has fittings " +
+         fittings::fitting_number_text(slot.FittingGroup, 1) + " to " +
+         fittings::fitting_number_text(slot.FittingGroup, last);
 }
 
 std::string cp437_text(const std::string& utf8, int width, std::string& stored) {

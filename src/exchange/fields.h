@@ -81,6 +81,10 @@ std::string application_name(int Application);
 
 // "3.01" as group 3, number 1; false for anything else.
 bool fitting_from_code(const std::string& code, job::FittingSlot& slot);
+// "" for a fitting the data file has; else why not ("group 4 has fittings
+// 4.01 to 4.12"). The data file's index runs on from one group into the
+// next, so 4.13 would be computed from another fitting's table.
+std::string fitting_number_problem(const job::FittingSlot& slot);
 
 // UTF-8 text as the CP437 bytes a header field stores: "" or why not (too
 // long, a character the field cannot hold).

@@ -423,6 +423,8 @@ job::FittingSlot read_fitting(const In& j, const std::string& place, bool keep_r
   const In& code = o.need("code");
   if (!code.is_string() || !fitting_from_code(code.get<std::string>(), slot))
     bad(o.at("code"), "must be a fitting number such as \"3.01\" (group 1-7, number 01-99)");
+  if (const std::string problem = fitting_number_problem(slot); !problem.empty())
+    bad(o.at("code"), "\"" + code.get<std::string>() + "\": " + problem);
   if (const In* values = o.find("values")) {
     if (!values->is_array() || values->size() > 4)
       bad(o.at("values"), "must be a list of at most 4 numbers");

@@ -112,6 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"unknown_column", "--design", "d.csv",
                  "section,previous_section,airflow_cfm,length_ft,colour\n",
                  "line 1, column 5: unknown column \"colour\""},
+        // Past a group's last fitting the data file's index runs into the
+        // next group: 4.13 would be computed from 5.01's table.
+        BadInput{"no_such_fitting_in_a_table", "--design", "d.csv",
+                 "section,previous_section,airflow_cfm,length_ft,method,design_velocity_fpm,shape,"
+                 "fittings\n1,0,2000,50,constant velocity,1000,round,3.01:12;90 4.13:45;50\n",
+                 "line 2, column fittings: \"4.13:45;50\": no such fitting: group 4 has fittings "
+                 "4.01 to 4.12"},
+        BadInput{"no_such_fitting_in_a_json_design", "--design", "d.json",
+                 json_sections(kSection1 + R"(, "fittings": [{"code": "7.13", "values": [30]}]})"),
+                 "sections[0].fittings[0].code: \"7.13\": no such fitting: group 7 has fittings "
+                 "7.01 to 7.12"},
         BadInput{"units_mixed", "--design", "d.csv",
                  "section,previous_section,airflow_lps,length_ft\n1,0,500,10\n",
                  "line 1, column 4: \"length_ft\" is english but \"airflow_lps\" is metric: a "
