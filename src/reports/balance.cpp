@@ -494,6 +494,11 @@ BalanceResult balance_job(const PathPass& job_pass, const fittings::FittingsData
     own[static_cast<std::size_t>(S)] = own_drops(r.section, r.StartDrop);
   }
   std::vector<int> resize_index(n, -1);
+  // The standard size last given to each section (its diameter or width):
+  // a size that follows from a rounded velocity (Static Regain) comes back a
+  // little off it (10 x 44 as 10 x 44.0061), and the next smaller size is
+  // the one below the standard, not below that (44 again, for ever).
+  std::vector<float> given(n, 0.0f);
   for (std::size_t k = b.devices.size(); k-- > 0;) {
     Device& d = b.devices[k];
     if (d.AtOutlet) continue;
@@ -515,8 +520,10 @@ BalanceResult balance_job(const PathPass& job_pass, const fittings::FittingsData
       queue.pop();
       const auto s = static_cast<std::size_t>(S);
       job::Section next = b.proposed[s - 1];
+      job::Section from = next;
+      if (given[s] > 0.0f) (job::is_round(from.DuctShape) ? from.SizeA : from.SizeB) = given[s];
       float A = 0, B = 0;
-      if (!next_smaller_size(next, A, B, units) || !resized_section(next, A, B)) continue;
+      if (!next_smaller_size(from, A, B, units) || !resized_section(next, A, B)) continue;
       const float start = pass.sections[s - 1].StartDrop;
       if (!recompute_changed(next, data, pass.air, start, S == 1, units)) continue;
       if (!(next.ActualVelocity <= settings.VelocityLimit)) continue;
@@ -548,6 +555,7 @@ BalanceResult balance_job(const PathPass& job_pass, const fittings::FittingsData
       r.NewSizeB = next.SizeB;
       r.NewVelocity = next.ActualVelocity;
       b.proposed[s - 1] = next;
+      given[s] = job::is_round(next.DuctShape) ? A : B;
       queue.emplace(next.ActualFrictionRate, S);
     }
     std::sort(d.resized.begin(), d.resized.end(),

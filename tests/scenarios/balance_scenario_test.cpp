@@ -197,6 +197,36 @@ TEST(BalanceScenario, ThePdfReportEndsWithTheBalanceSheet) {
       << "numbered on after the section pages";
 }
 
+// A Static Regain section's width follows from its velocity, which is kept
+// to the whole fpm: a width of 30 comes back 30.01, whose next smaller
+// standard width is 30 again. The proposal goes on from the standard width
+// given (to 28 where the velocity limit allows it), where it used to try 30
+// for ever.
+TEST(BalanceScenario, AProposalGoesOnFromTheStandardSizeItGave) {
+  const fs::path folder = fresh_folder("balance_size_comes_back");
+  write_text(folder / "d.csv",
+             "section,previous_section,airflow_cfm,length_ft,method,design_velocity_fpm,"
+             "regain_drop_inwg,shape,preferred_narrow_in,fittings\n"
+             "1,0,19404,29,constant velocity,1050,,round,14,\n"
+             "2,1,11575,64,,,,,,\n"
+             "3,2,5105,15,static regain,,1.09,,,\n"
+             "4,1,11842,38.0,,,,,,\n"
+             "5,4,3662,19.2,,,,rectangular,,\n"
+             "6,1,7261,25.7,,,,,,3.06:0.404086;0.245843\n");
+  ASSERT_EQ(qavo(folder, "--design d.csv").status, 0);
+  for (const auto& [settings, resized] :
+       {std::pair<std::string, std::string>{"", "6: 32.00x14 -> 30.01x14"},
+        {"velocity_limit_fpm 5000\n", "6: 32.00x14 -> 28.00x14"}}) {
+    write_text(folder / "WORKFILE.BAL", settings);
+    const std::string command = "cd '" + folder.string() + "' && timeout 20 '" + QAVO_BINARY +
+                                "' --balance > balance.out 2> balance.err";
+    const int rc = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "--balance did not finish: " << rc;
+    const std::string out = RunResult{0, "", "", "", folder}.file("balance.out");
+    EXPECT_NE(out.find(resized), std::string::npos) << settings << out;
+  }
+}
+
 // F3 on the path table: the Balance screen, its settings saved beside the
 // job, and the proposal accepted from it.
 TEST(BalanceScenario, TheBalanceScreenFromThePathTable) {
